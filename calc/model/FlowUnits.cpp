@@ -122,7 +122,8 @@ double CellFlow(const TStringGridModel& g, int col, int row, int unit) {
 
 std::string StoredCellText(const TStringGridModel& g, int col, int row, int unit) {
     const TCellNumber* number = g.CellNumber(col, row);
-    if (!number || number->Kept.empty()) return g.Cells(col, row);
+    // Computed flows are stored as they show, as a run writes them.
+    if (!number || number->Kept.empty() || col != 10) return g.Cells(col, row);
     unit = KnownUnit(unit);
     // In m3/s the flow itself; in m3/min the number nearest to it times 60
     // that the calculation reads back as it, where one does.
