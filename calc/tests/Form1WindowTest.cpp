@@ -335,32 +335,27 @@ TEST_F(Form1Test, FlowUnitSwitchKeepsEveryFlow) {
     EXPECT_EQ("0,125", t.TablDan.Cells(10, face));
 }
 
-// Typed flows (whole, one and two decimals) in either unit, there and back:
-// the calculation reads the typed number divided by its unit to the last
-// bit, in the other unit too, and the way back shows every text as typed. A
-// generated mine with flows typed in m3/min gives the same flows in m3/s.
+// Typed flows (whole, one and two decimals) in either unit, there and back: the calculation reads
+// the typed number over its unit to the last bit, in the other unit too, and the texts come back
+// as typed. A generated mine with flows typed in m3/min gives the same flows in m3/s.
 TEST_F(Form1Test, TypedFlowsMeanTheSameInEitherUnit) {
     TForm1 form(w);
     auto* dialog = new TNasDlg(nasDlg, calc.CalcOptions, t, w.WindowSettings(), &form);
     form.SetSettingsDialog(dialog);
     auto read = [&] {
         ReadBranchTable(t, calc);
-        std::pair<std::vector<std::string>, std::vector<double>> flows;
-        for (int r = FirstDataRow; r < t.TablDan.RowCount(); ++r)
-            flows.first.push_back(t.TablDan.Cells(10, r)),
-                flows.second.push_back(calc.RequiredFlow[r - 1]);
-        return flows;
+        const auto flow = calc.RequiredFlow.begin();
+        return std::pair(t.TablDan.Cols(10), std::vector<double>(flow + 1, flow + 1201));
     };
     for (int unit : {1, 60}) {
         SwitchUnit(form, dialog, unit == 1 ? "м3/с" : "м3/мин");
         for (int i = 0, r = FirstDataRow; i < 1200; ++i, ++r) {
-            const std::string decimals[] = {"", "," + std::to_string(i % 10),
-                                            "," + std::to_string(10 + i % 90)};
             const int cells[] = {i + 1, 1 + i % 999, 1000 + i % 999};
             for (int col : {0, 1, 2}) t.TablDan.SetCells(col, r, std::to_string(cells[col]));
+            const std::string decimals = "," + std::to_string(i % 3 == 1 ? i % 10 : 10 + i % 90);
             t.TablDan.SetCells(10, r,
                                i < 2 ? (i ? "45,2" : "20")
-                                     : std::to_string(1 + i * 7 % 997) + decimals[i % 3]);
+                                     : std::to_string(1 + i * 7 % 997) + (i % 3 ? decimals : ""));
         }
         t.TablDan.SetRowCount(FirstDataRow + 1200);
         const auto typed = read();
@@ -370,12 +365,11 @@ TEST_F(Form1Test, TypedFlowsMeanTheSameInEitherUnit) {
         SwitchUnit(form, dialog, unit == 1 ? "м3/с" : "м3/мин");
         EXPECT_EQ(typed, read());
     }
-    messages.AllowAny();
+    messages.AllowAny(); // some fixed flows ask for negative regulators
     test::TSyntheticMineOptions o;
     o.Levels = 2, o.Width = 16, o.Depth = 14, o.Consumers = 12;
-    const int branches = test::BuildSyntheticMine(t, o).Branches;
+    int typed = 0, branches = test::BuildSyntheticMine(t, o).Branches;
     ASSERT_GE(branches, 500);
-    int typed = 0;
     for (int r = FirstDataRow; r < t.TablDan.RowCount(); ++r)
         if (const double q = CellFlow(t.TablDan, 10, r, 1); q > 0 && ++typed)
             t.TablDan.SetCells(10, r, ExactNumberText(std::round(q * 600 + 3 + r % 7) / 10));

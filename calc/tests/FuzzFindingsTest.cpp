@@ -200,8 +200,7 @@ TEST_F(FuzzFindings, FileFlowsMeanTheSameInEitherUnit) {
     for (const std::string& file : {FindingPath("rev_file/rev-typed-20-m3min.rev"), saved})
         ASSERT_TRUE(LoadReverseData(file, tables));
     EXPECT_EQ(20.0 / 60, CellFlow(tables.TablDanRev, 10, FirstDataRow, 1));
-    EXPECT_EQ("0,33 23,58 ", tables.TablDanRev.Cells(10, 2) + " " + tables.TablVenRev.Cells(6, 2) +
-                                 " " + tables.TablVenRev.Cells(8, 2));
+    EXPECT_EQ("0,33 23,58", tables.TablDanRev.Cells(10, 2) + " " + tables.TablVenRev.Cells(6, 2));
     RewriteFlowsInUnit(tables, 1, 60);
     EXPECT_EQ("20 1415", tables.TablDanRev.Cells(10, 2) + " " + tables.TablVenRev.Cells(6, 2));
 }

@@ -148,8 +148,7 @@ TEST(ReportSections, MainTableRulesAndRowLimit) {
     EXPECT_EQ("!       !" + std::string(14, ' ') + "x!", l[5]);
     // A flow typed in m3/min, shown in m3/s, keeps inside its field and frame.
     two[10] = true;
-    g.SetCells(10, 2, "45,2");
-    SwitchFlowCell(g, 10, 2, 60, 1);
+    g.SetCells(10, 2, "45,2"), SwitchFlowCell(g, 10, 2, 60, 1);
     l = ComposeMainTableSection(g, two, false, "");
     EXPECT_EQ(l[1].size(), l[5].size()) << l[5];
 
