@@ -41,18 +41,23 @@ int SignificantDigits(std::string_view text) {
 }
 
 // The fewest decimals of a text in `unit` that the calculation reads as
-// the flow `perSecond`; empty when 15 significant digits do not do.
+// the flow `perSecond`; where 15 significant digits do not do, those 15
+// (a flow typed in m3/s has no number in m3/min that is it to the last bit
+// now and then); empty for no flow.
 std::string ShortTextOf(double perSecond, int unit) {
     const double value = perSecond * unit;
     const double a = std::fabs(value);
     if (!(a > 0) || !std::isfinite(a)) return {};
     const int most = std::clamp(14 - static_cast<int>(std::floor(std::log10(a))), 0, 17);
+    std::string text;
     for (int d = 0; d <= most; ++d) {
-        std::string text = FormatFloat(d == 0 ? "0" : "0." + std::string(d, '0'), value);
+        text = FormatFloat(d == 0 ? "0" : "0." + std::string(d, '0'), value);
         double back = 0;
         if (TryCellToFloat(text, back) && PerSecond(back, unit) == perSecond) return text;
     }
-    return {};
+    while (text.find(',') != std::string::npos && (text.back() == '0' || text.back() == ','))
+        text.pop_back();
+    return text;
 }
 
 // A flow typed in the other unit as this one shows it: its exact text when
