@@ -31,11 +31,38 @@ std::string& TStringGridModel::CellRef(int col, int row) {
 
 void TStringGridModel::SetCells(int col, int row, std::string_view text) {
     if (col < 0 || row < 0 || col >= kMaxIndex || row >= kMaxIndex) return;
+    // Written anew, even with the same text, a cell means its text.
+    ForgetNumber(col, row);
     if (text.empty() && Cells(col, row).empty()) return;
     std::string& c = CellRef(col, row);
     if (c == text) return;
     c.assign(text);
     Notify(TGridChange::Cell, col, row);
+}
+
+void TStringGridModel::ForgetNumber(int col, int row) {
+    if (row < static_cast<int>(numbers_.size())) numbers_[row].erase(col);
+}
+
+const TCellNumber* TStringGridModel::CellNumber(int col, int row) const {
+    if (row < 0 || row >= static_cast<int>(numbers_.size())) return nullptr;
+    auto found = numbers_[row].find(col);
+    return found == numbers_[row].end() ? nullptr : &found->second;
+}
+
+void TStringGridModel::SetCellNumber(int col, int row, std::string_view text, TCellNumber number) {
+    if (col < 0 || row < 0 || col >= kMaxIndex || row >= kMaxIndex) return;
+    SetCells(col, row, text);
+    if (row >= static_cast<int>(numbers_.size())) numbers_.resize(row + 1);
+    numbers_[row][col] = std::move(number);
+}
+
+void TStringGridModel::CopyCellFrom(const TStringGridModel& from, int fromCol, int fromRow, int col,
+                                    int row) {
+    if (const TCellNumber* number = from.CellNumber(fromCol, fromRow))
+        SetCellNumber(col, row, from.Cells(fromCol, fromRow), *number);
+    else
+        SetCells(col, row, from.Cells(fromCol, fromRow));
 }
 
 std::vector<std::string> TStringGridModel::Rows(int row) const {
@@ -61,11 +88,13 @@ void TStringGridModel::SetCols(int col, const std::vector<std::string>& texts) {
 void TStringGridModel::ClearRow(int row) {
     if (row < 0 || row >= static_cast<int>(rows_.size())) return;
     rows_[row].clear();
+    if (row < static_cast<int>(numbers_.size())) numbers_[row].clear();
     Notify(TGridChange::Structure);
 }
 
 void TStringGridModel::ClearAll() {
     rows_.clear();
+    numbers_.clear();
     Notify(TGridChange::Structure);
 }
 
@@ -143,6 +172,7 @@ void TStringGridModel::InsertRow(int at) {
     if (at < 0 || at >= kMaxIndex) return;
     if (at < static_cast<int>(rows_.size()))
         rows_.insert(rows_.begin() + at, std::vector<std::string>{});
+    if (at < static_cast<int>(numbers_.size())) numbers_.insert(numbers_.begin() + at, {});
     ++rowCount_;
     Notify(TGridChange::Structure);
 }
@@ -150,6 +180,7 @@ void TStringGridModel::InsertRow(int at) {
 void TStringGridModel::DeleteRow(int at) {
     if (at < 0 || at >= rowCount_) return;
     if (at < static_cast<int>(rows_.size())) rows_.erase(rows_.begin() + at);
+    if (at < static_cast<int>(numbers_.size())) numbers_.erase(numbers_.begin() + at);
     --rowCount_;
     ClampCurrent();
     Notify(TGridChange::Structure);
@@ -162,6 +193,10 @@ void TStringGridModel::MoveRow(int from, int to) {
     auto moved = std::move(rows_[from]);
     rows_.erase(rows_.begin() + from);
     rows_.insert(rows_.begin() + to, std::move(moved));
+    if (static_cast<int>(numbers_.size()) < need) numbers_.resize(need);
+    auto movedNumbers = std::move(numbers_[from]);
+    numbers_.erase(numbers_.begin() + from);
+    numbers_.insert(numbers_.begin() + to, std::move(movedNumbers));
     Notify(TGridChange::Structure);
 }
 
@@ -170,11 +205,23 @@ void TStringGridModel::SwapRows(int a, int b) {
     int need = std::max(a, b) + 1;
     if (static_cast<int>(rows_.size()) < need) rows_.resize(need);
     std::swap(rows_[a], rows_[b]);
+    if (static_cast<int>(numbers_.size()) < need) numbers_.resize(need);
+    std::swap(numbers_[a], numbers_[b]);
     Notify(TGridChange::Structure);
+}
+
+void TStringGridModel::RenumberCols(const std::function<int(int)>& place) {
+    for (auto& numbers : numbers_) {
+        std::map<int, TCellNumber> moved;
+        for (auto& [col, number] : numbers)
+            if (int to = place(col); to >= 0) moved.emplace(to, std::move(number));
+        numbers = std::move(moved);
+    }
 }
 
 void TStringGridModel::InsertCol(int at) {
     if (at < 0 || at >= kMaxIndex) return;
+    RenumberCols([at](int c) { return c < at ? c : c + 1; });
     for (auto& r : rows_)
         if (at < static_cast<int>(r.size())) r.insert(r.begin() + at, std::string{});
     if (at < static_cast<int>(colWidths_.size()))
@@ -185,6 +232,7 @@ void TStringGridModel::InsertCol(int at) {
 
 void TStringGridModel::DeleteCol(int at) {
     if (at < 0 || at >= colCount_) return;
+    RenumberCols([at](int c) { return c < at ? c : c == at ? -1 : c - 1; });
     for (auto& r : rows_)
         if (at < static_cast<int>(r.size())) r.erase(r.begin() + at);
     if (at < static_cast<int>(colWidths_.size())) colWidths_.erase(colWidths_.begin() + at);
@@ -195,6 +243,11 @@ void TStringGridModel::DeleteCol(int at) {
 
 void TStringGridModel::MoveCol(int from, int to) {
     if (from < 0 || to < 0 || from >= kMaxIndex || to >= kMaxIndex || from == to) return;
+    RenumberCols([from, to](int c) {
+        if (c == from) return to;
+        if (from < to) return c > from && c <= to ? c - 1 : c;
+        return c >= to && c < from ? c + 1 : c;
+    });
     int need = std::max(from, to) + 1;
     for (auto& r : rows_) {
         if (static_cast<int>(r.size()) < need) r.resize(need);

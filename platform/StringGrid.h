@@ -8,6 +8,7 @@
 #include "Keys.h"
 
 #include <functional>
+#include <map>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -35,6 +36,15 @@ enum class TGridChange {
 
 class TStringGridModel;
 
+// An exact number a cell holds beside its text: the text shows it (rounded
+// to a column's form, say), the number is what the cell means. `Kept` is a
+// text the cell showed before that means the same number another way (a
+// text typed in another unit); empty when the number came from elsewhere.
+struct TCellNumber {
+    double Value = 0;
+    std::string Kept;
+};
+
 class IGridListener {
 public:
     virtual ~IGridListener() = default;
@@ -53,7 +63,14 @@ public:
     // Cells: any non-negative index is valid; a negative one reads "" and
     // ignores writes.
     const std::string& Cells(int col, int row) const;
+    // Any text written forgets the number the cell held.
     void SetCells(int col, int row, std::string_view text);
+    // The number a cell holds beside its text, null when it holds none. It
+    // moves with its row and column and goes with its text.
+    const TCellNumber* CellNumber(int col, int row) const;
+    void SetCellNumber(int col, int row, std::string_view text, TCellNumber number);
+    // Text and number of another grid's cell.
+    void CopyCellFrom(const TStringGridModel& from, int fromCol, int fromRow, int col, int row);
     // One row or column as ColCount / RowCount texts.
     std::vector<std::string> Rows(int row) const;
     void SetRows(int row, const std::vector<std::string>& texts);
@@ -164,6 +181,11 @@ private:
 
     std::string name_;
     std::vector<std::vector<std::string>> rows_;
+    // The cells' numbers by row, then column; as long as rows_ at the most.
+    std::vector<std::map<int, TCellNumber>> numbers_;
+    void ForgetNumber(int col, int row);
+    // Every number to the column `place` gives it (none when negative).
+    void RenumberCols(const std::function<int(int)>& place);
     int colCount_ = 5;
     int rowCount_ = 5;
     int fixedRows_ = 1;

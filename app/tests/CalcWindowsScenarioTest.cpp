@@ -183,6 +183,28 @@ TEST_F(CalcWindowsScenarioTest, AUnitSwitchChangesNoFlow) {
     }
 }
 
+// Whichever calculation filled the arrays last, a switch there and back
+// moves no cell. The consumer page writes back only what was edited on it:
+// a required flow the branch table was given since it was made stays.
+TEST_F(CalcWindowsScenarioTest, NoCalculationMakesASwitchMoveACell) {
+    TNetworkTables& t = Tables();
+    messages.AllowAny();
+    DataCommand("Rasc_ER");
+    for (int r = 0; r < t.TablDan.RowCount(); ++r) t.TablDanRev.SetRows(r, t.TablDan.Rows(r));
+    for (int r = 0; r < t.TablVen.RowCount(); ++r) t.TablVenRev.SetRows(r, t.TablVen.Rows(r));
+    t.TablDan.SetCurrent(0, FirstDataRow + 7);
+    for (const char* command : {"Av_RasER", "Rasc_Ust", "Rasc_ObUst", "Rasc_ET", "Rasc_ER"}) {
+        DataCommand(command);
+        const std::vector<std::string> before = Texts();
+        SwitchUnit("м3/мин"), SwitchUnit("м3/с");
+        EXPECT_EQ(before, Texts()) << command;
+    }
+    p->Form1->Notebook()->setCurrentIndex(PageConsumers); // branch 5 needs 8 there
+    t.TablDan.SetCells(10, FirstDataRow + 4, "10");       // as the plan's data grid writes it
+    p->Form1->Notebook()->setCurrentIndex(PageNetwork);
+    EXPECT_EQ("10", t.TablDan.Cells(10, FirstDataRow + 4));
+}
+
 // "Настройка" open while File → Открыть brings another data set shows that
 // one's options; OK writes them back as they are.
 TEST_F(CalcWindowsScenarioTest, SettingsOpenAcrossOpenShowTheDataSetOpened) {

@@ -56,12 +56,11 @@ void ReportNegativeRegulator(TNetworkTables& t, int n) {
 // The required flow is the user's input: it is written only when its value
 // changed, so that 7.5 m3/min does not turn into "8".
 void WriteRequiredFlow(TModGrid& g, int row, const TCalcContext& c, double required) {
-    double shown = required * FlowUnitOf(c);
     double typed = 0;
-    if (TryCellToFloat(g.Cells(10, row), typed) &&
-        std::fabs(typed - shown) <= 1e-9 * std::max(1.0, std::fabs(shown)))
+    if (TryCellFlow(g, 10, row, FlowUnitOf(c), typed) &&
+        std::fabs(typed - required) <= 1e-9 * std::max(1.0, std::fabs(required)))
         return;
-    g.SetCells(10, row, FlowCellText(c, required));
+    WriteFlowCell(g, 10, row, required, FlowUnitOf(c));
 }
 
 void WriteFanResults(TModGrid& fans, TCalcContext& c) {
@@ -69,7 +68,7 @@ void WriteFanResults(TModGrid& fans, TCalcContext& c) {
         int n = SlotNumber(fans.Cells(0, r), MaxBranchCount);
         if (n == 0) continue;
         fans.SetCells(7, r, FormatFloat("####0.00", c.BranchDepression[n]));
-        fans.SetCells(6, r, FlowCellText(c, c.BranchFlow[n]));
+        WriteFlowCell(fans, 6, r, c.BranchFlow[n], FlowUnitOf(c));
     }
 }
 
@@ -98,7 +97,7 @@ void WriteBranchResults(TNetworkTables& t, TCalcContext& c, TModGrid& g, bool em
         if (emergency) {
             for (int d = FirstDataRow; d < t.TablDan.RowCount(); ++d)
                 if (CellToIntDef0(t.TablDan.Cells(0, d)) == n) {
-                    g.SetCells(11, r, t.TablDan.Cells(11, d));
+                    g.CopyCellFrom(t.TablDan, 11, d, 11, r);
                     break;
                 }
         }
@@ -109,10 +108,10 @@ void WriteBranchResults(TNetworkTables& t, TCalcContext& c, TModGrid& g, bool em
         if (c.BranchCalcKind[n] > 0) c.BranchDepression[n] = c.PressureBase1[n];
 
         if (!emergency && normalRun) {
-            g.SetCells(11, r, FlowCellText(c, c.BranchFlow[n]));
+            WriteFlowCell(g, 11, r, c.BranchFlow[n], FlowUnitOf(c));
             g.SetCells(12, r, "");
         } else {
-            g.SetCells(12, r, FlowCellText(c, c.BranchFlow[n]));
+            WriteFlowCell(g, 12, r, c.BranchFlow[n], FlowUnitOf(c));
         }
         g.SetCells(14, r, FormatFloat("####0.00", c.BranchDepression[n]));
         if (!emergency && c.RequiredFlow[n] > 0) WriteRequiredFlow(g, r, c, c.RequiredFlow[n]);
@@ -328,11 +327,12 @@ void VyvTablPotr(TNetworkTables& t, TCalcContext& c) {
         // The code as the branch table holds it: the arrays keep only two
         // characters, and this cell flows back into the branch table.
         g.SetCells(1, r, Format("%s", {g.Cells(1, r)}));
-        g.SetCells(2, r, Format("%8.2f", {required * unit}));
-        g.SetCells(3, r, Format("%8.2f", {q * unit}));
+        WriteFlowCell(g, 2, r, required, unit, true);
+        WriteFlowCell(g, 3, r, q, unit, true);
         g.SetCells(4, r, required != 0 ? Format("%5.1f", {100 * q / required}) : std::string());
     }
     g.EndUpdate();
+    t.ConsumersShown();
 }
 
 void Rasc_ERClick(TNetworkTables& t, TCalcContext& c) {

@@ -242,6 +242,9 @@ private:
         kind = BranchKindOfCell(dan_.Cells(3, row));
         const int flowUnit = c_.CalcOptions.FlowUnit == 0 ? 1 : c_.CalcOptions.FlowUnit;
         c_.RequiredFlow[n] = required / flowUnit;
+        // A flow shown in a form of its own holds its exact value beside.
+        if (const TCellNumber* number = dan_.CellNumber(10, row))
+            c_.RequiredFlow[n] = number->Value;
 
         if (begin < 1 || begin > MaxNodeCount || end < 1 || end > MaxNodeCount) {
             FailAtBranch(t_, c_, Ru("Ошибка: ветвь ") + ns + Ru(" номер узла неправильный"), 1,

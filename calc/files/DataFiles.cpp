@@ -51,15 +51,19 @@ std::string LineText(std::string_view text) {
     return out;
 }
 
-std::string RowLine(std::string_view tag, const TModGrid& grid, int row, int colCount) {
+std::string RowLine(std::string_view tag, const TModGrid& grid, int row, int colCount,
+                    int unit = 1) {
     std::string line(tag);
-    for (int col = 0; col < colCount; ++col) AppendField(line, grid.Cells(col, row));
+    for (int col = 0; col < colCount; ++col)
+        AppendField(line, StoredCellText(grid, col, row, unit));
     return line;
 }
 
 // The flow unit a ".rev" branch line names: past the 23 columns of the
 // branch table and the copy of column 9 at the least.
 constexpr int kReverseUnitField = 24;
+// The flow unit a ".rev" fan line names: past the fan table's 8 columns.
+constexpr int kReverseFanUnitField = 8;
 
 int FlowUnitOf(const TCalcOptions& o) {
     return o.FlowUnit == 60 ? 60 : 1;
@@ -173,6 +177,13 @@ bool LoadReverseData(const std::string& fileName, TNetworkTables& t) {
             }
         } else if (tag == 'V') {
             StoreRowFields(t.TablVenRev, ++fanRow, rest);
+            const std::vector<std::string> fields = SplitFields(rest);
+            const int last = static_cast<int>(fields.size()) - 1;
+            // A fan line names the unit after its eight columns.
+            if (last >= kReverseFanUnitField && UnitOfName(fields[last]) != 0) {
+                fileUnit = UnitOfName(fields[last]);
+                t.TablVenRev.SetCells(last, fanRow, "");
+            }
         } else {
             // Not a reverse-mode file after all (or a DOS end-of-file byte):
             // stop. The counts stay when no row was read; rows already read
@@ -182,6 +193,7 @@ bool LoadReverseData(const std::string& fileName, TNetworkTables& t) {
         }
     }
     // The rows read mean in the data set's unit what they meant in the file's.
+    AdoptStoredFlows(t.TablDanRev, t.TablVenRev, fileUnit, branchRow, fanRow);
     RewriteReverseRowsInUnit(t.TablDanRev, t.TablVenRev, branchRow, fanRow, fileUnit, unit);
     t.TablDanRev.SetRowCount(branchRow + 1);
     t.TablVenRev.SetRowCount(fanRow + 1);
@@ -189,22 +201,28 @@ bool LoadReverseData(const std::string& fileName, TNetworkTables& t) {
 }
 
 bool SaveReverseData(const std::string& fileName, TNetworkTables& t) {
+    const int unit = FlowUnitOf(t.CalcContext().CalcOptions);
     TTextFileWriter out(fileName);
     out.WriteLine("A;" + LineText(t.NameSh));
     out.WriteLine("B;" + LineText(t.NameVarAv));
     const TModGrid& dan = t.TablDanRev;
     for (int r = FirstDataRow; r < dan.RowCount(); ++r) {
         if (dan.Cells(0, r).empty()) continue;
-        std::string line = RowLine("D;", dan, r, dan.ColCount());
+        std::string line = RowLine("D;", dan, r, dan.ColCount(), unit);
         // The computed regulator resistance once more, after every column,
         // and the unit of the flows, which readers before it leave unseen.
         AppendField(line, dan.Cells(9, r));
-        AppendField(line, UnitName(FlowUnitOf(t.CalcContext().CalcOptions)));
+        AppendField(line, UnitName(unit));
         out.WriteLine(line);
     }
     const TModGrid& ven = t.TablVenRev;
     for (int r = FirstDataRow; r < ven.RowCount(); ++r)
-        if (!ven.Cells(0, r).empty()) out.WriteLine(RowLine("V;", ven, r, 8));
+        if (!ven.Cells(0, r).empty()) {
+            // The unit here too: a file may hold fans and no branch line.
+            std::string line = RowLine("V;", ven, r, 8, unit);
+            AppendField(line, UnitName(unit));
+            out.WriteLine(line);
+        }
     if (!out.Commit()) return false;
     t.TablDanRev.Modified = false;
     t.TablVenRev.Modified = false;

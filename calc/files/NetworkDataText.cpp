@@ -2,6 +2,7 @@
 
 #include "calc/engine/NetworkPreparation.h"
 #include "calc/model/DecimalText.h"
+#include "calc/model/FlowUnits.h"
 
 #include "platform/Cp1251.h"
 #include "platform/NumberFormat.h"
@@ -32,11 +33,12 @@ void AppendField(std::string& out, std::string_view text) {
 }
 
 void AppendRow(std::string& out, char tag, const TModGrid& grid, int row, int colCount,
-               bool skipBranchLists = false) {
+               int unit = 1, bool skipBranchLists = false) {
     out += tag;
     out += ';';
     for (int col = 0; col < colCount; ++col) {
-        if (!(skipBranchLists && (col == 2 || col == 3))) AppendField(out, grid.Cells(col, row));
+        if (!(skipBranchLists && (col == 2 || col == 3)))
+            AppendField(out, StoredCellText(grid, col, row, unit));
         out += ';';
     }
     out += '#';
@@ -99,14 +101,15 @@ std::string BuildNetworkDataText(const TNetworkTables& t, const TCalcContext& c)
     out += '#';
 
     for (int r = FirstDataRow; r < t.TablDan.RowCount(); ++r)
-        if (!t.TablDan.Cells(0, r).empty()) AppendRow(out, 'D', t.TablDan, r, t.TablDan.ColCount());
+        if (!t.TablDan.Cells(0, r).empty())
+            AppendRow(out, 'D', t.TablDan, r, t.TablDan.ColCount(), o.FlowUnit);
     for (int r = FirstDataRow; r < t.TablVen.RowCount(); ++r)
-        if (!t.TablVen.Cells(0, r).empty()) AppendRow(out, 'V', t.TablVen, r, 8);
+        if (!t.TablVen.Cells(0, r).empty()) AppendRow(out, 'V', t.TablVen, r, 8, o.FlowUnit);
     // A node row counts by its elevation; the branch lists are rebuilt by
     // the calculation and not stored.
     for (int r = FirstDataRow; r < t.TablDavl.RowCount(); ++r)
         if (!t.TablDavl.Cells(4, r).empty())
-            AppendRow(out, 'N', t.TablDavl, r, t.TablDavl.ColCount(), true);
+            AppendRow(out, 'N', t.TablDavl, r, t.TablDavl.ColCount(), 1, true);
     // A stored route keeps the cells it was read with beyond its table's
     // columns: no window shows them, and none may lose them.
     for (const auto& [tag, routes] :
@@ -249,6 +252,7 @@ void TTableRecordReader::Finish() {
     t_.TempTableM.SetRowCount(minersRow_ + 1);
     t_.TempTableS.SetRowCount(rescueRow_ + 1);
     EndUpdates();
+    AdoptStoredFlows(t_.TablDan, t_.TablVen, c_.CalcOptions.FlowUnit);
     if (t_.TablDan.RowCount() > 4) {
         ResetBranchWorkList(c_);
         ReadBranchTable(t_, c_);

@@ -6,10 +6,8 @@
 #include "platform/NumberFormat.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
-#include <functional>
-#include <map>
-#include <optional>
 
 namespace arv {
 
@@ -19,96 +17,137 @@ int KnownUnit(int unit) {
     return unit == 60 ? 60 : 1;
 }
 
-// Decimals after the separator of a plain number text; -1 for another form.
-int ShownDecimals(std::string_view text) {
-    const std::string s = ToPointDecimal(text);
-    if (s.find_first_of("eE") != std::string::npos) return -1;
-    const size_t dot = s.find('.');
-    return dot == std::string::npos ? 0 : static_cast<int>(s.size() - dot - 1);
+// A flow text's value in m3/s as the calculation reads it: divided by its unit.
+double PerSecond(double typed, int unit) {
+    return unit == 60 ? typed / 60 : typed;
 }
 
-// The decimals that 15 significant digits of `value` take.
-int SignificantDecimals(double value) {
-    const double a = std::fabs(value);
-    if (!(a > 0) || !std::isfinite(a)) return 0;
-    return std::clamp(14 - static_cast<int>(std::floor(std::log10(a))), 0, 20);
-}
-
-// `value` with `decimals` decimals in a column's form.
-std::string FixedText(double value, int decimals, bool consumerForm) {
-    if (consumerForm) return Format("%8." + std::to_string(decimals) + "f", {value});
-    return FormatFloat(decimals == 0 ? "####0" : "####0." + std::string(decimals, '0'), value);
-}
-
-// The fewest decimals from `minDecimals` on whose text lies closer than
-// `tolerance` to `value`; 15 significant digits at the most.
-std::string ShortestText(double value, int minDecimals, double tolerance, bool consumerForm) {
-    const int most = std::max(minDecimals, SignificantDecimals(value));
-    for (int d = minDecimals; d < most; ++d) {
-        std::string text = FixedText(value, d, consumerForm);
-        double back = 0;
-        if (TryCellToFloat(text, back) && std::fabs(back - value) < tolerance) return text;
-    }
-    return FixedText(value, most, consumerForm);
-}
-
-using TCellRewrite = std::function<std::string(int row, const std::string& cell)>;
-
-int LastRow(const TModGrid& g) {
+int LastRow(const TStringGridModel& g) {
     // Cells below the row count show again when it grows.
     return std::max(g.RowCount() - 1, g.LastFilledRow());
 }
 
-// Every non-empty data cell of a column up to `last` written anew; true when
-// one changed.
-bool RewriteColumn(TModGrid& g, int col, int last, const TCellRewrite& rewrite) {
-    bool changed = false;
-    g.BeginUpdate();
-    for (int r = FirstDataRow; r <= last; ++r) {
-        const std::string cell = g.Cells(col, r);
-        if (Trim(cell).empty()) continue;
-        std::string text = rewrite(r, cell);
-        if (text == cell) continue;
-        g.SetCells(col, r, text);
-        changed = true;
+// Significant digits of a number text.
+int SignificantDigits(std::string_view text) {
+    int digits = 0;
+    bool leading = true;
+    for (char ch : text) {
+        if (ch == 'e' || ch == 'E') break;
+        if (ch < '0' || ch > '9') continue;
+        if (ch != '0') leading = false;
+        if (!leading) ++digits;
     }
-    g.EndUpdate();
-    return changed;
+    return digits;
 }
 
-// A computed flow of a row whose column 0 is the branch number: written from
-// the last run's flow of that branch while the cell shows that flow (the
-// texts of both units then come from one value, and a switch back gives the
-// text shown before), else from the flow the last switch wrote it from while
-// it shows that, from its own text otherwise.
-std::string ComputedFlowInUnit(TNetworkTables& t, const TModGrid& g, int col, int row,
-                               const std::string& cell, int fromUnit, int toUnit,
-                               bool consumerForm) {
-    const std::vector<double>& flow = t.CalcContext().BranchFlow;
-    auto shown = [&](double value, int unit) {
-        return consumerForm ? Format("%8.2f", {value * unit}) : FlowTextInUnit(value, unit);
-    };
-    const auto key = std::tuple(g.Name(), col, row);
-    auto switched = t.SwitchedFlows.find(key);
-    std::optional<double> value;
-    const int n = CellToIntDef0(g.Cells(0, row));
-    if (n >= 1 && n < static_cast<int>(flow.size()) && shown(flow[n], fromUnit) == cell)
-        value = flow[n];
-    else if (switched != t.SwitchedFlows.end() && shown(switched->second, fromUnit) == cell)
-        value = switched->second;
-    if (!value) {
-        if (switched != t.SwitchedFlows.end()) t.SwitchedFlows.erase(switched);
-        return ShownFlowInUnit(cell, fromUnit, toUnit, consumerForm);
+// The fewest decimals of a text in `unit` that the calculation reads as
+// the flow `perSecond`; where 15 significant digits do not do, those 15
+// (a flow typed in m3/s has no number in m3/min that is it to the last bit
+// now and then); empty for no flow.
+std::string ShortTextOf(double perSecond, int unit) {
+    const double value = perSecond * unit;
+    const double a = std::fabs(value);
+    if (!(a > 0) || !std::isfinite(a)) return {};
+    const int most = std::clamp(14 - static_cast<int>(std::floor(std::log10(a))), 0, 17);
+    std::string text;
+    for (int d = 0; d <= most; ++d) {
+        text = FormatFloat(d == 0 ? "0" : "0." + std::string(d, '0'), value);
+        double back = 0;
+        if (TryCellToFloat(text, back) && PerSecond(back, unit) == perSecond) return text;
     }
-    t.SwitchedFlows[key] = *value;
-    return shown(*value, toUnit);
+    while (text.find(',') != std::string::npos && (text.back() == '0' || text.back() == ','))
+        text.pop_back();
+    return text;
+}
+
+// A flow typed in the other unit as this one shows it: its exact text when
+// that needs no more decimals than the column shows ("8" m3/s is "480"
+// m3/min and "480" is "8"), or when the column would show a flow as 0 that
+// a short text holds ("0,24" m3/min is "0,004" m3/s); else the column's form.
+std::string TypedFlowText(double flowInUnit, int unit, bool consumerForm) {
+    const std::string column = FlowColumnText(flowInUnit, unit, consumerForm);
+    if (consumerForm) return column;
+    std::string exact = ExactNumberText(flowInUnit);
+    const size_t comma = exact.find(',');
+    const size_t decimals = comma == std::string::npos ? 0 : exact.size() - comma - 1;
+    if (decimals <= (unit == 1 ? 2u : 0u)) return exact;
+    double shown = 0;
+    const bool shownAsZero = TryCellToFloat(column, shown) && shown == 0 && flowInUnit != 0;
+    return shownAsZero && SignificantDigits(exact) <= 6 ? exact : column;
+}
+
+void AdoptColumn(TStringGridModel& g, int col, int unit, int lastRow) {
+    for (int r = FirstDataRow; r <= (lastRow < 0 ? LastRow(g) : lastRow); ++r) {
+        const std::string cell = g.Cells(col, r);
+        double value = 0;
+        if (g.CellNumber(col, r) || SignificantDigits(cell) < 16 || !TryCellToFloat(cell, value))
+            continue;
+        const double flow = PerSecond(value, unit);
+        std::string typed = ShortTextOf(flow, unit == 60 ? 1 : 60);
+        if (!typed.empty())
+            g.SetCellNumber(col, r, TypedFlowText(value, unit, false), {flow, typed});
+    }
 }
 
 } // namespace
 
+std::string FlowColumnText(double flowInUnit, int unit, bool consumerForm) {
+    if (consumerForm) return Format("%8.2f", {flowInUnit});
+    return FormatFloat(KnownUnit(unit) == 1 ? "####0.00" : "####0", flowInUnit);
+}
+
 std::string FlowTextInUnit(double flowPerSecond, int unit) {
-    if (unit != 60) unit = 1;
-    return FormatFloat(unit == 1 ? "####0.00" : "####0", flowPerSecond * unit);
+    unit = KnownUnit(unit);
+    return FlowColumnText(flowPerSecond * unit, unit);
+}
+
+std::string ExactNumberText(double value) {
+    char buf[400];
+    auto end = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::fixed).ptr;
+    std::string text(buf, end);
+    std::replace(text.begin(), text.end(), '.', ',');
+    return text;
+}
+
+bool TryCellFlow(const TStringGridModel& g, int col, int row, int unit, double& perSecond) {
+    if (const TCellNumber* number = g.CellNumber(col, row)) {
+        perSecond = number->Value;
+        return true;
+    }
+    double typed = 0;
+    if (!TryCellToFloat(g.Cells(col, row), typed)) return false;
+    perSecond = PerSecond(typed, KnownUnit(unit));
+    return true;
+}
+
+double CellFlow(const TStringGridModel& g, int col, int row, int unit) {
+    double perSecond = 0;
+    return TryCellFlow(g, col, row, unit, perSecond) ? perSecond : 0;
+}
+
+std::string StoredCellText(const TStringGridModel& g, int col, int row, int unit) {
+    const TCellNumber* number = g.CellNumber(col, row);
+    // Computed flows are stored as they show, as a run writes them.
+    if (!number || number->Kept.empty() || col != 10) return g.Cells(col, row);
+    unit = KnownUnit(unit);
+    // In m3/s the flow itself; in m3/min the number nearest to it times 60
+    // that the calculation reads back as it, where one does.
+    const double flow = number->Value, times = flow * unit;
+    if (PerSecond(times, unit) == flow) return ExactNumberText(times);
+    double up = times, down = times;
+    for (int k = 0; k < 4; ++k) {
+        down = std::nextafter(down, -HUGE_VAL), up = std::nextafter(up, HUGE_VAL);
+        if (PerSecond(down, unit) == flow) return ExactNumberText(down);
+        if (PerSecond(up, unit) == flow) return ExactNumberText(up);
+    }
+    return ExactNumberText(times);
+}
+
+void WriteFlowCell(TStringGridModel& g, int col, int row, double flowPerSecond, int unit,
+                   bool consumerForm) {
+    unit = KnownUnit(unit);
+    g.SetCellNumber(col, row, FlowColumnText(flowPerSecond * unit, unit, consumerForm),
+                    {flowPerSecond, {}});
 }
 
 void WriteFlowUnitHeadings(TNetworkTables& t, int unit) {
@@ -120,45 +159,38 @@ void WriteFlowUnitHeadings(TNetworkTables& t, int unit) {
     t.TablPotr.SetCells(3, 1, Ru(perSecond ? "расход, м3/с" : "расход, м3/мин"));
 }
 
-std::string TypedFlowInUnit(std::string_view text, int fromUnit, int toUnit) {
+bool SwitchFlowCell(TStringGridModel& g, int col, int row, int fromUnit, int toUnit,
+                    bool consumerForm) {
     fromUnit = KnownUnit(fromUnit);
     toUnit = KnownUnit(toUnit);
-    double value = 0;
+    if (fromUnit == toUnit) return false;
+    if (const TCellNumber* number = g.CellNumber(col, row)) {
+        // Only two units: a kept text was typed in the one switched to.
+        if (!number->Kept.empty()) {
+            const std::string typed = number->Kept;
+            g.SetCells(col, row, typed);
+            return true;
+        }
+        // The flow stays the number it is; only its text follows the unit.
+        const TCellNumber flow = *number;
+        g.SetCellNumber(col, row, FlowColumnText(flow.Value * toUnit, toUnit, consumerForm), flow);
+        return true;
+    }
+    const std::string text = g.Cells(col, row);
+    double typed = 0;
     // What is no number stays as typed; preparation names it.
-    if (fromUnit == toUnit || Trim(text).empty() || !TryCellToFloat(text, value))
-        return std::string(text);
-    const double converted = value * toUnit / fromUnit;
-    return ShortestText(converted, 0, 1e-14 * std::fabs(converted), false);
-}
-
-std::string ShownFlowInUnit(std::string_view text, int fromUnit, int toUnit, bool consumerForm) {
-    fromUnit = KnownUnit(fromUnit);
-    toUnit = KnownUnit(toUnit);
-    double value = 0;
-    if (fromUnit == toUnit || Trim(text).empty() || !TryCellToFloat(text, value))
-        return std::string(text);
-    const int shown = ShownDecimals(text);
-    if (shown < 0) return TypedFlowInUnit(text, fromUnit, toUnit);
-    const double converted = value * toUnit / fromUnit;
-    // Closer than half the last digit shown, so that the way back rounds to
-    // the text again.
-    const double tolerance = 0.4999 * std::pow(10.0, -shown) * toUnit / fromUnit;
-    return ShortestText(converted, consumerForm || toUnit == 1 ? 2 : 0, tolerance, consumerForm);
+    if (Trim(text).empty() || !TryCellToFloat(text, typed)) return false;
+    const double flow = PerSecond(typed, fromUnit);
+    g.SetCellNumber(col, row, TypedFlowText(flow * toUnit, toUnit, consumerForm), {flow, text});
+    return true;
 }
 
 void RewriteReverseRowsInUnit(TModGrid& branches, TModGrid& fans, int lastBranchRow, int lastFanRow,
                               int fromUnit, int toUnit) {
     if (KnownUnit(fromUnit) == KnownUnit(toUnit)) return;
-    const TCellRewrite typed = [&](int, const std::string& cell) {
-        return TypedFlowInUnit(cell, fromUnit, toUnit);
-    };
-    const TCellRewrite shown = [&](int, const std::string& cell) {
-        return ShownFlowInUnit(cell, fromUnit, toUnit);
-    };
-    RewriteColumn(branches, 10, lastBranchRow, typed);
-    RewriteColumn(branches, 11, lastBranchRow, shown);
-    RewriteColumn(branches, 12, lastBranchRow, shown);
-    RewriteColumn(fans, 6, lastFanRow, shown);
+    for (int r = FirstDataRow; r <= lastBranchRow; ++r)
+        for (int col : {10, 11, 12}) SwitchFlowCell(branches, col, r, fromUnit, toUnit);
+    for (int r = FirstDataRow; r <= lastFanRow; ++r) SwitchFlowCell(fans, 6, r, fromUnit, toUnit);
 }
 
 void RewriteFlowsInUnit(TNetworkTables& t, int fromUnit, int toUnit) {
@@ -170,60 +202,32 @@ void RewriteFlowsInUnit(TNetworkTables& t, int fromUnit, int toUnit) {
     if (t.ActivePage == PageConsumers) t.TablPotrExit();
     // The last run's arrays still describe what they described.
     TResultsWatch::TSuspend normal(t.NormalResults), reverse(t.ReverseResults);
-    auto rewrite = [](TModGrid& g, int col, const TCellRewrite& how) {
-        if (RewriteColumn(g, col, LastRow(g), how)) g.Modified = true;
+    auto rewrite = [&](TModGrid& g, std::initializer_list<int> cols, bool consumerForm) {
+        bool changed = false;
+        g.BeginUpdate();
+        for (int r = FirstDataRow; r <= LastRow(g); ++r)
+            for (int col : cols)
+                changed |= SwitchFlowCell(g, col, r, fromUnit, toUnit, consumerForm);
+        g.EndUpdate();
+        // The consumer table is no part of the files.
+        if (changed && &g != &t.TablPotr) g.Modified = true;
     };
-    auto computed = [&t, fromUnit, toUnit](TModGrid& g, int col, bool consumerForm) -> TCellRewrite {
-        return [&t, &g, col, fromUnit, toUnit, consumerForm](int r, const std::string& cell) {
-            return ComputedFlowInUnit(t, g, col, r, cell, fromUnit, toUnit, consumerForm);
-        };
-    };
-    const TCellRewrite typed = [&](int, const std::string& cell) {
-        return TypedFlowInUnit(cell, fromUnit, toUnit);
-    };
-    TModGrid& dan = t.TablDan;
-    TModGrid& potr = t.TablPotr;
-    // The consumer table shows the branch table's required flows: each is
-    // written anew from the branch table's before that changes, rounded
-    // where it was. Converted from its own rounded text, it would flow back
-    // as another value.
-    rewrite(potr, 2, [&](int r, const std::string& cell) {
-        const std::string key = Trim(potr.Cells(0, r));
-        for (int d = FirstDataRow; !key.empty() && d < dan.RowCount(); ++d) {
-            if (Trim(dan.Cells(0, d)) != key) continue;
-            const std::string& required = dan.Cells(10, d);
-            const std::string exact = TypedFlowInUnit(required, fromUnit, toUnit);
-            double value = 0;
-            if (cell != required && ShowsRequiredFlow(cell, required) &&
-                TryCellToFloat(exact, value))
-                return Format("%8.2f", {value});
-            return exact;
-        }
-        return TypedFlowInUnit(cell, fromUnit, toUnit);
-    });
-    rewrite(dan, 10, typed);
-    // The reverse table's normal-mode flow is a copy of the branch table's.
-    std::map<std::string, std::pair<std::string, std::string>> normalFlow;
-    rewrite(dan, 11, [&](int r, const std::string& cell) {
-        std::string text = ComputedFlowInUnit(t, dan, 11, r, cell, fromUnit, toUnit, false);
-        normalFlow.emplace(Trim(dan.Cells(0, r)), std::pair(cell, text));
-        return text;
-    });
-    rewrite(dan, 12, computed(dan, 12, false));
-    TModGrid& rev = t.TablDanRev;
-    rewrite(rev, 10, typed);
-    rewrite(rev, 11, [&](int r, const std::string& cell) {
-        auto copy = normalFlow.find(Trim(rev.Cells(0, r)));
-        if (copy != normalFlow.end() && copy->second.first == cell) return copy->second.second;
-        return ComputedFlowInUnit(t, rev, 11, r, cell, fromUnit, toUnit, false);
-    });
-    rewrite(rev, 12, computed(rev, 12, false));
-    rewrite(t.TablVen, 6, computed(t.TablVen, 6, false));
-    rewrite(t.TablVenRev, 6, computed(t.TablVenRev, 6, false));
-    rewrite(potr, 3, computed(potr, 3, true));
+    rewrite(t.TablDan, {10, 11, 12}, false);
+    rewrite(t.TablDanRev, {10, 11, 12}, false);
+    rewrite(t.TablVen, {6}, false);
+    rewrite(t.TablVenRev, {6}, false);
+    rewrite(t.TablPotr, {2, 3}, true);
+    t.ConsumersShown();
     WriteFlowUnitHeadings(t, toUnit);
     // The unit travels with the data even where no flow was typed yet.
-    dan.Modified = true;
+    t.TablDan.Modified = true;
+}
+
+void AdoptStoredFlows(TModGrid& branches, TModGrid& fans, int unit, int lastBranchRow,
+                      int lastFanRow) {
+    unit = KnownUnit(unit);
+    for (int col : {10, 11, 12}) AdoptColumn(branches, col, unit, lastBranchRow);
+    AdoptColumn(fans, 6, unit, lastFanRow);
 }
 
 } // namespace arv

@@ -166,12 +166,14 @@ void TNetworkTables::TablDanExit() {
     // Each consumer keeps the results it was shown with (also those of a row
     // hidden for a while), when another consumer moves it to another row as
     // well; no row shows another one's results.
-    std::map<std::string, std::pair<std::string, std::string>> results;
+    TModGrid kept{"kept"};
+    std::map<std::string, int> results;
     int last = std::max(TablPotr.RowCount() - 1, TablPotr.LastFilledRow());
     for (int r = FirstDataRow; r <= last; ++r) {
         std::string key = Trim(TablPotr.Cells(0, r));
-        if (!key.empty())
-            results.emplace(key, std::pair(TablPotr.Cells(3, r), TablPotr.Cells(4, r)));
+        if (key.empty() || !results.emplace(key, r).second) continue;
+        kept.CopyCellFrom(TablPotr, 3, r, 3, r);
+        kept.CopyCellFrom(TablPotr, 4, r, 4, r);
     }
     TablPotr.SetRowCount(2);
     for (int r = FirstDataRow; r < TablDan.RowCount(); ++r) {
@@ -179,45 +181,55 @@ void TNetworkTables::TablDanExit() {
         int row = TablPotr.RowCount();
         TablPotr.SetRowCount(row + 1);
         TablPotr.ClearRow(row);
-        auto kept = results.find(Trim(TablDan.Cells(0, r)));
-        if (kept != results.end()) {
-            TablPotr.SetCells(3, row, kept->second.first);
-            TablPotr.SetCells(4, row, kept->second.second);
+        auto found = results.find(Trim(TablDan.Cells(0, r)));
+        if (found != results.end()) {
+            TablPotr.CopyCellFrom(kept, 3, found->second, 3, row);
+            TablPotr.CopyCellFrom(kept, 4, found->second, 4, row);
         }
         TablPotr.SetCells(0, row, TablDan.Cells(0, r));
         TablPotr.SetCells(1, row, TablDan.Cells(3, r));
-        TablPotr.SetCells(2, row, TablDan.Cells(10, r));
+        TablPotr.CopyCellFrom(TablDan, 10, r, 2, row);
         TablPotr.SetCells(5, row, TablDan.Cells(15, r));
     }
     if (TablPotr.RowCount() > 2) TablPotr.SetFixedRows(2);
     TablPotr.EndUpdate();
+    ConsumersShown();
 }
 
-bool ShowsRequiredFlow(std::string_view consumerCell, std::string_view branchCell) {
-    if (consumerCell == branchCell) return true;
-    double value = 0;
-    return TryCellToFloat(branchCell, value) && consumerCell == Format("%8.2f", {value});
+void TNetworkTables::ConsumersShown() {
+    consumersShown_.clear();
+    for (int p = FirstDataRow; p < TablPotr.RowCount(); ++p)
+        consumersShown_.emplace(
+            Trim(TablPotr.Cells(0, p)),
+            std::array{TablPotr.Cells(1, p), TablPotr.Cells(2, p), TablPotr.Cells(5, p)});
 }
 
 void TNetworkTables::WriteBackConsumers() {
-    // Only what was changed here goes back: the consumer table shows the
-    // required flows rounded, and a visit must not make 0,13 of 0,125.
+    // Only what was edited here goes back: the consumer table shows the
+    // required flows rounded, and a visit must not make 0,13 of 0,125 nor
+    // bring back what the branch table was given since the page was made.
     for (int p = FirstDataRow; p < TablPotr.RowCount(); ++p) {
         std::string key = Trim(TablPotr.Cells(0, p));
         // A consumer row without a branch number belongs to no branch.
         if (key.empty()) continue;
+        auto shown = consumersShown_.find(key);
         for (int d = FirstDataRow; d < TablDan.RowCount(); ++d) {
             if (Trim(TablDan.Cells(0, d)) != key) continue;
             // The consumer's edit is the branch table's now, unsaved.
-            auto take = [&](int danCol, int potrCol) {
-                TablDan.SetCells(danCol, d, TablPotr.Cells(potrCol, p));
+            auto take = [&](int danCol, int potrCol, int shownAt) {
+                const std::string& cell = TablPotr.Cells(potrCol, p);
+                if (shown != consumersShown_.end() ? cell == shown->second[shownAt]
+                                                   : cell == TablDan.Cells(danCol, d))
+                    return;
+                TablDan.CopyCellFrom(TablPotr, potrCol, p, danCol, d);
                 TablDan.Modified = true;
             };
-            if (TablPotr.Cells(1, p) != TablDan.Cells(3, d)) take(3, 1);
-            if (!ShowsRequiredFlow(TablPotr.Cells(2, p), TablDan.Cells(10, d))) take(10, 2);
-            if (TablPotr.Cells(5, p) != TablDan.Cells(15, d)) take(15, 5);
+            take(3, 1, 0);
+            take(10, 2, 1);
+            take(15, 5, 2);
         }
     }
+    ConsumersShown();
 }
 
 void TNetworkTables::CommitConsumerEdits() {

@@ -7,6 +7,7 @@
 #include "calc/model/ModGrid.h"
 #include "calc/model/ResultsWatch.h"
 
+#include <array>
 #include <map>
 #include <string>
 #include <string_view>
@@ -83,11 +84,6 @@ public:
     // The last calculation of the normal tables (TablDan, TablVen) and of
     // the reverse-mode tables (TablDanRev, TablVenRev) still fits them.
     TResultsWatch NormalResults, ReverseResults;
-    // The flow (m3/s) each computed flow cell was written from at the last
-    // unit switch, by table name, column and row: the next switch writes the
-    // cell from it while the cell still shows it, also where no run's results
-    // are at hand any longer (a draught calculation prepared the network anew).
-    std::map<std::tuple<std::string, int, int>, double> SwitchedFlows;
 
     // Start-up: headings, column counts, data rows of the branch and fan
     // tables emptied, two fixed rows, headings copied to the reverse tables.
@@ -112,6 +108,9 @@ public:
     // Consumer edits not yet taken into the branch table (TablPotr
     // modified) written back there, as a cell chosen in TablPotr does.
     void CommitConsumerEdits();
+    // The consumer table as the program wrote it: only what differs from
+    // this later was edited there and goes back into the branch table.
+    void ConsumersShown();
 
     // Branch type picker.
     void ShowTypePicker();
@@ -136,11 +135,10 @@ private:
     void WriteBackConsumers();
     void WriteSelectedType();
     void ShowRow(TModGrid& grid, int row);
+    // Type, required flow and name of each consumer as ConsumersShown found
+    // them, by branch number.
+    std::map<std::string, std::array<std::string, 3>> consumersShown_;
 };
-
-// A required flow of the consumer table shows the branch table's: the same
-// text, or the two decimals the consumer results write.
-bool ShowsRequiredFlow(std::string_view consumerCell, std::string_view branchCell);
 
 // A row outside the visible rows becomes the third visible row (the top row
 // never above the first data row); a visible row leaves the top row.

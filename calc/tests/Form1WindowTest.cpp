@@ -6,8 +6,10 @@
 #include "DataWindowFixture.h"
 #include "SampleNetwork.h"
 
+#include "calc/engine/NetworkPreparation.h"
 #include "calc/model/FlowUnits.h"
 #include "calc/testing/SampleMine.h"
+#include "calc/testing/SyntheticMine.h"
 
 #include "platform/IniFile.h"
 #include "platform/qt/GridView.h"
@@ -257,6 +259,14 @@ QAction* MenuItem(TForm1& form, const char* menu, const char* item) {
     return nullptr;
 }
 
+// "Настройка", the unit's button, OK: as the user switches the flow unit.
+void SwitchUnit(TForm1& form, TNasDlg* dialog, const char* unit) {
+    form.Action("Nastr")->trigger();
+    for (auto* b : dialog->findChildren<QRadioButton*>())
+        if (b->text() == U(unit)) b->click();
+    dialog->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok)->click();
+}
+
 } // namespace
 
 // The fire run splits the burning branch for its own work (a pseudo-branch
@@ -301,10 +311,7 @@ TEST_F(Form1Test, FlowUnitSwitchKeepsEveryFlow) {
     };
     auto switchTo = [&](const char* unit) {
         t.TablDan.Modified = false;
-        form.Action("Nastr")->trigger();
-        for (auto* b : dialog->findChildren<QRadioButton*>())
-            if (b->text() == U(unit)) b->click();
-        dialog->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok)->click();
+        SwitchUnit(form, dialog, unit);
         EXPECT_TRUE(t.TablDan.Modified);
     };
     const int face = FirstDataRow + 5; // "Лава 2", fixed at 6 m3/s
@@ -319,10 +326,62 @@ TEST_F(Form1Test, FlowUnitSwitchKeepsEveryFlow) {
     EXPECT_EQ(unswitched, naturalRun());
     EXPECT_EQ(drawing.resultsWritten, 5);
 
-    // A typed flow the column's form cannot hold keeps its decimals.
+    // A typed flow is shown in the column's form of the other unit, and as
+    // typed again on the way back.
     t.TablDan.SetCells(10, face, "0,125");
     switchTo("м3/мин");
-    EXPECT_EQ("7,5", t.TablDan.Cells(10, face));
+    EXPECT_EQ("8", t.TablDan.Cells(10, face));
     switchTo("м3/с");
     EXPECT_EQ("0,125", t.TablDan.Cells(10, face));
+}
+
+// Typed flows (whole, one and two decimals) in either unit, there and back: the calculation reads
+// the typed number over its unit to the last bit, in the other unit too, and the texts come back
+// as typed. A generated mine with flows typed in m3/min gives the same flows in m3/s.
+TEST_F(Form1Test, TypedFlowsMeanTheSameInEitherUnit) {
+    TForm1 form(w);
+    auto* dialog = new TNasDlg(nasDlg, calc.CalcOptions, t, w.WindowSettings(), &form);
+    form.SetSettingsDialog(dialog);
+    auto read = [&] {
+        ReadBranchTable(t, calc);
+        const auto flow = calc.RequiredFlow.begin();
+        return std::pair(t.TablDan.Cols(10), std::vector<double>(flow + 1, flow + 1201));
+    };
+    for (int unit : {1, 60}) {
+        SwitchUnit(form, dialog, unit == 1 ? "м3/с" : "м3/мин");
+        for (int i = 0, r = FirstDataRow; i < 1200; ++i, ++r) {
+            const int cells[] = {i + 1, 1 + i % 999, 1000 + i % 999};
+            for (int col : {0, 1, 2}) t.TablDan.SetCells(col, r, std::to_string(cells[col]));
+            const std::string decimals = "," + std::to_string(i % 3 == 1 ? i % 10 : 10 + i % 90);
+            t.TablDan.SetCells(10, r,
+                               i < 2 ? (i ? "45,2" : "20")
+                                     : std::to_string(1 + i * 7 % 997) + (i % 3 ? decimals : ""));
+        }
+        t.TablDan.SetRowCount(FirstDataRow + 1200);
+        const auto typed = read();
+        ASSERT_EQ(45.2 / unit, typed.second[1]);
+        SwitchUnit(form, dialog, unit == 1 ? "м3/мин" : "м3/с");
+        EXPECT_EQ(typed.second, read().second);
+        SwitchUnit(form, dialog, unit == 1 ? "м3/с" : "м3/мин");
+        EXPECT_EQ(typed, read());
+    }
+    messages.AllowAny(); // some fixed flows ask for negative regulators
+    test::TSyntheticMineOptions o;
+    o.Levels = 2, o.Width = 16, o.Depth = 14, o.Consumers = 12;
+    int typed = 0, branches = test::BuildSyntheticMine(t, o).Branches;
+    ASSERT_GE(branches, 500);
+    for (int r = FirstDataRow; r < t.TablDan.RowCount(); ++r)
+        if (const double q = CellFlow(t.TablDan, 10, r, 1); q > 0 && ++typed)
+            t.TablDan.SetCells(10, r, ExactNumberText(std::round(q * 600 + 3 + r % 7) / 10));
+    ASSERT_GE(typed, 10);
+    for (char accuracy : {'D', 'S'}) {
+        calc.CalcOptions[1] = accuracy;
+        std::vector<double> flows[2];
+        for (int run = 0; run < 2; ++run) {
+            SwitchUnit(form, dialog, run == 0 ? "м3/мин" : "м3/с");
+            MenuItem(form, "Расчеты", "Естест.распределение")->trigger();
+            flows[run].assign(calc.BranchFlow.begin(), calc.BranchFlow.begin() + branches + 1);
+        }
+        EXPECT_EQ(flows[0], flows[1]) << accuracy;
+    }
 }

@@ -5,6 +5,7 @@
 #include "calc/files/Libraries.h"
 #include "calc/files/NetworkDataText.h"
 #include "calc/files/OldImports.h"
+#include "calc/model/FlowUnits.h"
 
 #include "platform/Cp1251.h"
 #include "platform/Files.h"
@@ -175,3 +176,31 @@ TEST_F(FuzzFindings, CarriageReturnsInALibraryEndLinesSoTheSavedLibraryReadsTheS
 }
 
 } // namespace
+
+// Flows typed with more decimals than their column shows, or in m3/min,
+// keep their texts through a switch there and back; a reverse-mode file
+// read beside data in m3/s means what it meant in m3/min, and says its unit
+// also where it holds fans only.
+TEST_F(FuzzFindings, FileFlowsMeanTheSameInEitherUnit) {
+    messages.AllowAny();
+    for (const char* name : {"m3min-typed-20.dan", "m3s-hand-typed-computed-flows.dan"}) {
+        ASSERT_TRUE(LoadNetworkData(FindingPath("dan_file/dan-") + name, tables, context));
+        const int unit = context.CalcOptions.FlowUnit;
+        const auto before = Shown(tables.TablDan);
+        RewriteFlowsInUnit(tables, unit, 61 - unit), RewriteFlowsInUnit(tables, 61 - unit, unit);
+        EXPECT_EQ(before, Shown(tables.TablDan)) << name;
+    }
+    TCalcContext perMinute;
+    perMinute.CalcOptions.FlowUnit = 60;
+    TNetworkTables fans(perMinute);
+    const std::string saved = (test::MakeTestFolder() / "fans.rev").string();
+    ASSERT_TRUE(LoadReverseData(FindingPath("rev_file/rev-fans-only-no-unit.rev"), fans));
+    ASSERT_TRUE(SaveReverseData(saved, fans));
+    context.CalcOptions.FlowUnit = 1;
+    for (const std::string& file : {FindingPath("rev_file/rev-typed-20-m3min.rev"), saved})
+        ASSERT_TRUE(LoadReverseData(file, tables));
+    EXPECT_EQ(20.0 / 60, CellFlow(tables.TablDanRev, 10, FirstDataRow, 1));
+    EXPECT_EQ("0,33 23,58", tables.TablDanRev.Cells(10, 2) + " " + tables.TablVenRev.Cells(6, 2));
+    RewriteFlowsInUnit(tables, 1, 60);
+    EXPECT_EQ("20 1415", tables.TablDanRev.Cells(10, 2) + " " + tables.TablVenRev.Cells(6, 2));
+}

@@ -8,6 +8,7 @@
 #include "calc/engine/RunChecks.h"
 #include "calc/model/BranchTypes.h"
 #include "calc/model/DecimalText.h"
+#include "calc/model/FlowUnits.h"
 #include "calc/window/FieldDialog.h"
 
 #include "platform/Cp1251.h"
@@ -107,7 +108,7 @@ bool ReverseFireAnalysis(TDataWindowController& w) {
         for (int r = FirstDataRow; r < dan.RowCount(); ++r) {
             const int m = CellToIntDef0(dan.Cells(0, r));
             if (m < 1 || m > MaxBranchCount) continue;
-            c.RequiredFlow[m] = CellNumber(dan.Cells(10, r));
+            c.RequiredFlow[m] = unit * CellFlow(dan, 10, r, unit);
             const double q = CellNumber(dan.Cells(11, r));
             if (!(c.RequiredFlow[m] > 0.01)) continue;
             const double supply = unit * c.BranchFlow[m] / c.RequiredFlow[m] * 100;

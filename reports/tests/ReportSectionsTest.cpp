@@ -6,6 +6,7 @@
 #include "calc/engine/FireAnalysis.h"
 #include "calc/engine/NaturalDistribution.h"
 #include "calc/engine/StabilityAnalysis.h"
+#include "calc/model/FlowUnits.h"
 #include "calc/testing/SampleMine.h"
 #include "calc/testing/SilentProgress.h"
 #include "platform/Cp1251.h"
@@ -145,6 +146,11 @@ TEST(ReportSections, MainTableRulesAndRowLimit) {
     TLines l = ComposeMainTableSection(g, two, false, "");
     EXPECT_EQ("-" + std::string(23, '-') + "!", l[1]);
     EXPECT_EQ("!       !" + std::string(14, ' ') + "x!", l[5]);
+    // A flow typed in m3/min, shown in m3/s, keeps inside its field and frame.
+    two[10] = true;
+    g.SetCells(10, 2, "45,2"), SwitchFlowCell(g, 10, 2, 60, 1);
+    l = ComposeMainTableSection(g, two, false, "");
+    EXPECT_EQ(l[1].size(), l[5].size()) << l[5];
 
     g.SetRowCount(2000);
     TLines big = ComposeMainTableSection(g, only0, false, "");
