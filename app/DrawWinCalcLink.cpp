@@ -169,6 +169,11 @@ bool TIDrawWin::GetFigureLabel(TCanvas& dc, int32_t number, int32_t kind, int32_
         } else {
             return false;
         }
+        // A flow no run has written yet shows nothing, not empty brackets.
+        if (text == "[]") {
+            doc.labelTextSize = {0, 0};
+            return false;
+        }
         draw(dc, {colour}, out, {text}, 0);
         const TCanvasSize size = dc.TextExtent(text);
         doc.labelTextSize = {size.cx, size.cy};
@@ -178,6 +183,7 @@ bool TIDrawWin::GetFigureLabel(TCanvas& dc, int32_t number, int32_t kind, int32_
     case 4: {
         if (position < 0 || position >= NodeIndexCount()) return false;
         const std::string text = "[" + NodeIndex[static_cast<size_t>(position)].PressureText + "]";
+        if (text == "[]") return false;
         draw(dc, {kRed}, out, {text}, 0);
         const TCanvasSize size = dc.TextExtent(text);
         if (currentBranch) currentBranch->Caption(4).size = {size.cx, size.cy};

@@ -102,6 +102,7 @@ bool TIDrawWin::LoadDrawing(const std::string& fileName) {
         } else {
             currentFileName_ = fileName;
             nameHoldsDrawing_ = true;
+            SetFileDialogFolder(ExtractFilePath(fileName));
             // The view stays where the user had it when nothing was loaded.
             FitView(doc.GetExtent());
             loadFit_ = {true, doc.scale, doc.centre};

@@ -152,7 +152,12 @@ void TIDrawWin::ApplyPropertyValue() {
     // The masked editor leaves blanks in unfilled places.
     const std::string text = IsIntegerId(id) ? Trim(value) : value;
     std::string message;
-    auto refuse = [&] { MessageBox(message, "", TMsgButtons::Ok, TMsgIcon::Error); };
+    auto refuse = [&] {
+        // The user's own "No" is no error: the same words, told as information.
+        const bool cancelled = message == DrawingMessages().userCancelled;
+        MessageBox(message, "", TMsgButtons::Ok,
+                   cancelled ? TMsgIcon::Information : TMsgIcon::Error);
+    };
     const bool groupTool = DrawMode == 25 && !doc.groupList.empty();
     switch (id) {
     case kPropType:

@@ -259,6 +259,8 @@ void TIDrawWin::ImportMine(const std::string& mineFileName) {
         NewDrawing();
         ReadConvertedMineFile(mineFileName, dataWindow_->Tables(), dataWindow_->CalcContext(),
                               *this);
+        // The imported plan fills the view, labels and all, as "Показать все" fits it.
+        ViewAllClick();
         return true;
     });
 }

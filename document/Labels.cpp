@@ -533,18 +533,41 @@ void TGCollFigure::GetLabelExtent(int32_t index, TRect& r) {
         IncludePoint(r, at);
         IncludePoint(r, Plus(at, RoundI(e.cx * std::cos(angle)), RoundI(e.cy * std::sin(angle))));
     };
+    // Where the drawing puts a label not placed by hand: beside the middle of
+    // its reference segment, not where some earlier drawing left the anchor
+    // (a drawing fitted before its first drawing has none yet).
+    TPoint from, to;
+    ReferenceSegment(*b, from, to);
+    const double labelDirection =
+        ReadingAngle(b->labelAngle != -1.0 ? b->labelAngle : DirectionAngle(from, to));
+    const double offset = DrawingGlobals().DataOffset;
+    const TPoint beside = Plus(Middle(from, to), -RoundI(offset * std::sin(labelDirection)),
+                               RoundI(offset * std::cos(labelDirection)));
     if (display.branchNumbers && b->switchB) {
-        includeText(b->pointB, settings.fonts[2], settings.fontSize3Scaled,
-                    "(" + std::to_string(b->number) + ")", ReadingAngle(b->angle), b->angle);
+        const TPoint at = b->hasPointB ? b->pointB : beside;
+        const double a = b->hasPointB ? b->angle : labelDirection;
+        includeText(at, settings.fonts[2], settings.fontSize3Scaled,
+                    "(" + std::to_string(b->number) + ")", ReadingAngle(a), a);
     }
-    if (display.branchNames && b->switchA) {
+    if (display.branchNames && b->switchA && !b->name.empty()) {
         // Without a fixed label angle the name follows the branch, read left to right.
         double a = b->labelAngle != -1.0 ? b->labelAngle : ReadingAngle(b->angle);
         double fontAngle = a;
         if (b->labelAngle != -1.0 && RoundI(Degrees(b->labelAngle)) == -90 && b->y1 > b->y2) {
             fontAngle = std::abs(b->labelAngle);
         }
-        includeText(b->pointA, settings.fonts[0], settings.fontSize1Scaled, b->name, fontAngle, a);
+        TPoint at = b->pointA;
+        if (!b->hasPointA) {
+            // Centred on its anchor, as the drawing writes it, and as tall
+            // as it is above its foot.
+            a = fontAngle = labelDirection;
+            const TCanvasSize e = measure(settings.fonts[0], settings.fontSize1Scaled, b->name, a);
+            at = Plus(beside, -RoundI(e.cx * std::cos(a) / 2), -RoundI(e.cx * std::sin(a) / 2));
+            IncludePoint(r, Plus(at, -RoundI(e.cy * std::sin(a)), RoundI(e.cy * std::cos(a))));
+            IncludePoint(r, Plus(at, RoundI(e.cx * std::cos(a) - e.cy * std::sin(a)),
+                                 RoundI(e.cx * std::sin(a) + e.cy * std::cos(a))));
+        }
+        includeText(at, settings.fonts[0], settings.fontSize1Scaled, b->name, fontAngle, a);
     }
     if (display.caption[1]) {
         const TBranchCaption& c = b->Caption(1);

@@ -2,6 +2,7 @@
 
 #include "Cp1251.h"
 #include "Errors.h"
+#include "Files.h"
 
 #include <cstdio>
 #include <exception>
@@ -49,6 +50,7 @@ struct TRegistry {
     IClipboard* clipboard = &memoryClipboard;
     TCursor screenCursor = TCursor::Default;
     std::string title = "Arvalen";
+    std::string dialogFolder;
 };
 
 thread_local int* quietCount = nullptr;
@@ -149,11 +151,35 @@ bool InputQuery(std::string_view caption, std::string_view prompt, std::string& 
     return MessageService().InputQuery(caption, prompt, value);
 }
 
+void SetFileDialogFolder(std::string_view folder) {
+    Registry().dialogFolder = folder;
+}
+
+const std::string& FileDialogFolder() {
+    return Registry().dialogFolder;
+}
+
+namespace {
+
+// A dialog that names no folder of its own opens where the user last was:
+// the folder of the drawing or of the file chosen last.
+bool RunFileDialog(TFileDialogRequest& request, bool save) {
+    if (request.initialDir.empty() && ExtractFilePath(request.fileName).empty())
+        request.initialDir = Registry().dialogFolder;
+    const bool chosen =
+        save ? FileDialogService().SaveDialog(request) : FileDialogService().OpenDialog(request);
+    if (chosen && !ExtractFilePath(request.fileName).empty())
+        Registry().dialogFolder = ExtractFilePath(request.fileName);
+    return chosen;
+}
+
+} // namespace
+
 bool OpenFileDialog(TFileDialogRequest& request) {
-    return FileDialogService().OpenDialog(request);
+    return RunFileDialog(request, false);
 }
 bool SaveFileDialog(TFileDialogRequest& request) {
-    return FileDialogService().SaveDialog(request);
+    return RunFileDialog(request, true);
 }
 
 TCursor ScreenCursor() {

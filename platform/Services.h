@@ -116,6 +116,10 @@ void ShowMessage(std::string_view text);
 bool InputQuery(std::string_view caption, std::string_view prompt, std::string& value);
 bool OpenFileDialog(TFileDialogRequest& request);
 bool SaveFileDialog(TFileDialogRequest& request);
+// Where a file dialog that names no folder opens: the drawing's folder, set
+// when a drawing is loaded, or the folder of the file last chosen.
+void SetFileDialogFolder(std::string_view folder);
+const std::string& FileDialogFolder();
 
 // Runs one command of a window. An exception it lets out is shown in an
 // error box and the program goes on with its documents as the command left

@@ -194,6 +194,14 @@ TEST_F(CalcLinkTest, LabelsReadTheIndexedRow) {
     EXPECT_TRUE(result);
     EXPECT_TRUE(Texts(label(2, 3, 0, result)).empty());
     EXPECT_FALSE(result);
+
+    // A value no run has written shows nothing, not empty brackets.
+    t.TablDan.SetCells(11, 6, "");
+    EXPECT_TRUE(Texts(label(2, 1, 0, result)).empty());
+    EXPECT_FALSE(result);
+    NodeRow(2, "3", "");
+    w->IndexCalcDataGrids();
+    EXPECT_TRUE(Texts(label(3, 4, 0, result)).empty());
 }
 
 // The drawing from imported tables: the view is centred on the branches and

@@ -136,6 +136,10 @@ TEST_F(DesktopLookTest, MainWindowCoversTheScreenEvenWhenNotMaximised) {
     QApplication::processEvents();
     const QRect available = form.screen()->availableGeometry();
     EXPECT_TRUE(form.isMaximized());
-    // What a window system that ignores the request leaves on the screen.
-    EXPECT_EQ(available, form.normalGeometry());
+    // What a window system that ignores the request, or a restore, leaves:
+    // the screen covered, with room for a title bar above the window.
+    const QRect normal = form.normalGeometry();
+    EXPECT_TRUE(available.contains(normal));
+    EXPECT_GE(normal.top() - available.top(), 20);
+    EXPECT_GE(normal.width(), available.width() - 10);
 }

@@ -138,10 +138,15 @@ TEST_F(FormTasksTest, PlaSchemeColoursTheBranchesByTheirPositions) {
     w.LinkBranchesToCalcData();
     w.ViewAllClick();
     // A quarter of the way along a branch: on its body, away from its labels.
+    // A thin sloping line may pass a pixel above or below the point: red
+    // there counts.
     auto pixel = [&](const TGBranch& b) {
         const TPoint from = doc.WorldToScreen(b.Begin()), to = doc.WorldToScreen(b.End());
         const QImage& plan = p->IDrawWinForm->PlanImage();
-        return QColor(plan.pixel((3 * from.x + to.x) / 4, (3 * from.y + to.y) / 4));
+        const int x = (3 * from.x + to.x) / 4, y = (3 * from.y + to.y) / 4;
+        for (int dy : {-1, 1})
+            if (QColor(plan.pixel(x, y + dy)) == QColor(255, 0, 0)) return QColor(255, 0, 0);
+        return QColor(plan.pixel(x, y));
     };
     const QColor background = ColorRefToQColor(w.Settings.BackColor);
 

@@ -106,6 +106,7 @@ TEST_F(PropTest, NodeRenumberingRenamesTheNodeInTheTable) {
     messages.Expect(mrOk, "Пользователь отменил операцию !!!");
     Type(kPropEndNode, "30");
     EXPECT_EQ(3, w->Doc().BranchAt(1)->endNode);
+    EXPECT_EQ(TMsgIcon::Information, messages.Shown().back().icon);
 }
 
 TEST_F(PropTest, BadNumbersKeepTheOldValueWithAMessage) {

@@ -78,6 +78,12 @@ TEST_F(DrawWinTest, MineFileImportBuildsThePlan) {
     EXPECT_EQ((TPoint{3000, 200}), doc.nodes.Record(doc.nodes.IndexOfNumber(3)).point);
     EXPECT_TRUE(BaseData().BaseBranches.empty());
     EXPECT_EQ(3u, messages.Shown().size());
+    // The imported plan fills the view, as "Показать все" fits it.
+    const TRect imported = doc.viewRect;
+    const double scale = doc.scale;
+    w->ViewAllClick();
+    EXPECT_TRUE(imported == doc.viewRect);
+    EXPECT_DOUBLE_EQ(scale, doc.scale);
 }
 
 TEST_F(DrawWinTest, FailedConversionImportsNothing) {

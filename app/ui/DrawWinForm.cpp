@@ -477,10 +477,8 @@ bool TIDrawWinForm::RenderPlanImage(int width, int height, TBitmap32& out) {
 }
 
 bool TIDrawWinForm::AskBookmarkName(std::string& name) {
-    bool ok = false;
-    QString text = QInputDialog::getText(this, U("Добавить в избранное"), U("Название"),
-                                         QLineEdit::Normal, ToQString(name), &ok);
-    if (!ok) return false;
+    QString text = ToQString(name);
+    if (!arv::AskText(this, U("Добавить в избранное"), U("Название"), text)) return false;
     name = FromQString(text);
     return true;
 }

@@ -105,12 +105,13 @@ void TIDrawWinForm::BuildPropPanel() {
     if (logger_) pageBook_->addTab(logger_, QString::fromUtf8("Лог"));
     layout->addWidget(pageBook_, 1);
     dock->setWidget(panel);
-    dock->setMinimumWidth(190);
+    dock->setMinimumWidth(230);
     addDockWidget(Qt::LeftDockWidgetArea, dock);
     dock->hide();
     panel2_ = dock;
 
     BindGridProp(w_, *gridPropModel_);
+    gridProp_->SetLastColumnFills(true);
     w_.SetPropDialogs(propDialogs_.get());
     propDialogs_->GridChanged = [this] { SyncPropPanel(); };
     propDialogs_->MenuChosen = [this](int item) {

@@ -20,6 +20,7 @@
 #include <QLibraryInfo>
 #include <QScreen>
 #include <QStandardPaths>
+#include <QStyle>
 #include <QTranslator>
 
 namespace arv {
@@ -57,7 +58,14 @@ void ShowMaximisedOverTheScreen(QWidget* window) {
     // window manager that maximises it late, or none that does, leaves no
     // window of its natural size (a plan area a few lines high) for the
     // drawing to be fitted to.
-    if (QScreen* screen = window->screen()) window->setGeometry(screen->availableGeometry());
+    // The window system's frame comes around that area: room is left for a
+    // title bar and borders, so that the window restored from maximised lies
+    // wholly on the screen.
+    if (QScreen* screen = window->screen()) {
+        const int border = 4;
+        const int title = window->style()->pixelMetric(QStyle::PM_TitleBarHeight) + 2 * border;
+        window->setGeometry(screen->availableGeometry().adjusted(border, title, -border, -border));
+    }
     window->showMaximized();
 }
 

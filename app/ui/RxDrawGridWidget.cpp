@@ -6,6 +6,8 @@
 #include "platform/qt/QtKeys.h"
 #include "platform/qt/QtText.h"
 
+#include <algorithm>
+
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QKeyEvent>
@@ -379,8 +381,25 @@ void TRxDrawGridWidget::paintEvent(QPaintEvent*) {
 
 void TRxDrawGridWidget::resizeEvent(QResizeEvent* event) {
     QAbstractScrollArea::resizeEvent(event);
+    FillLastColumn();
     grid_.SetClientSize(viewport()->width(), viewport()->height());
     UpdateScrollBars();
+}
+
+void TRxDrawGridWidget::SetLastColumnFills(bool fills) {
+    const int last = grid_.ColCount() - 1;
+    lastColumnLeast_ = fills && last >= 0 ? grid_.ColWidths(last) : -1;
+    FillLastColumn();
+}
+
+void TRxDrawGridWidget::FillLastColumn() {
+    const int last = grid_.ColCount() - 1;
+    if (lastColumnLeast_ < 0 || last < 0) return;
+    // A value's text needs the room the panel has: "По умолчанию" whole.
+    int others = 0;
+    for (int c = 0; c < last; ++c) others += grid_.ColWidths(c) + 1;
+    const int width = std::max(lastColumnLeast_, viewport()->width() - others - 1);
+    if (width != grid_.ColWidths(last)) grid_.SetColWidths(last, width);
 }
 
 void TRxDrawGridWidget::keyPressEvent(QKeyEvent* event) {

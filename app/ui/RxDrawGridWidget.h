@@ -69,6 +69,9 @@ public:
 
     // Focus moved in or out of the grid and its editor together.
     void FocusChanged();
+    // The last column takes whatever room the others leave, never less
+    // than the width it has now.
+    void SetLastColumnFills(bool fills);
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -91,6 +94,8 @@ private:
     TRxDrawGrid& grid_;
     TRxInplaceEditWidget* editor_ = nullptr;
     bool syncingScroll_ = false;
+    int lastColumnLeast_ = -1; // -1: the last column keeps its own width
+    void FillLastColumn();
 };
 
 } // namespace arv

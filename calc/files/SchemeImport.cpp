@@ -1,5 +1,7 @@
 #include "calc/files/SchemeImport.h"
 
+#include "calc/model/DecimalText.h"
+
 #include "calc/files/TreskImport.h"
 
 #include "platform/Cp1251.h"
@@ -160,6 +162,7 @@ bool ReadConvertedText(TNetworkTables& t, TCalcContext& c, bool announce) {
         return false;
     }
     t.TablDan.SetColCount(23);
+    PutBranchNumbersInColumnForm(t.TablDan, 2);
     return BaseDataBuildsAScheme();
 }
 

@@ -1,6 +1,8 @@
 #include "calc/model/DecimalText.h"
 
+#include "platform/NumberFormat.h"
 #include "platform/NumberParse.h"
+#include "platform/StringGrid.h"
 
 namespace arv {
 
@@ -60,6 +62,42 @@ int CellToIntDef0(std::string_view cell) {
     for (char c : cell)
         if (c != ' ') t += c;
     return StrToIntDef(t, 0);
+}
+
+std::string BranchNumberInColumnForm(int col, std::string_view text) {
+    const char* form = nullptr;
+    switch (col) {
+    case 6:  // section
+    case 18: // natural draught
+    case 20: // height
+    case 22: // angle
+        // Two decimals, as the imports have always written these columns.
+        form = "##0.00";
+        break;
+    case 4:  // resistance
+    case 5:  // length
+    case 7:  // aerodynamic coefficient
+    case 8:  // regulator resistance set
+    case 16: // gas
+        // Every digit the number has, none it has not: "2,5", not "2,500000".
+        form = "0.############";
+        break;
+    default:
+        return std::string(text);
+    }
+    double value = 0;
+    if (ToPointDecimal(text).empty() || !TryCellToFloat(text, value)) return std::string(text);
+    return FormatFloat(form, value);
+}
+
+void PutBranchNumbersInColumnForm(TStringGridModel& grid, int firstRow) {
+    for (int row = firstRow; row < grid.RowCount(); ++row)
+        for (int col = 0; col < grid.ColCount(); ++col) {
+            const std::string& cell = grid.Cells(col, row);
+            if (cell.empty()) continue;
+            std::string formed = BranchNumberInColumnForm(col, cell);
+            if (formed != cell) grid.SetCells(col, row, formed);
+        }
 }
 
 } // namespace arv

@@ -7,6 +7,8 @@
 
 namespace arv {
 
+class TStringGridModel;
+
 // Blanks (code 32 only) dropped, '.' becomes ','.
 std::string ToCommaDecimal(std::string_view s);
 // Blanks dropped, ',' becomes '.'.
@@ -20,5 +22,11 @@ std::string ToCommaDecimalUnquoted(std::string_view s);
 bool TryCellToFloat(std::string_view cell, double& value);
 // A cell read as an integer with blanks dropped; anything unreadable is 0.
 int CellToIntDef0(std::string_view cell);
+
+// A number of the branch table as its column shows numbers, whatever form it
+// was typed or imported in; text that is no number stays as it is.
+std::string BranchNumberInColumnForm(int col, std::string_view text);
+// Every number of the branch table's rows from firstRow in its column's form.
+void PutBranchNumbersInColumnForm(TStringGridModel& grid, int firstRow);
 
 } // namespace arv

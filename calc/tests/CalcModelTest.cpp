@@ -1,6 +1,7 @@
 #include "calc/model/CalcModel.h"
 #include "calc/model/BranchTypes.h"
 #include "calc/model/DecimalText.h"
+#include "platform/StringGrid.h"
 
 #include "platform/Cp1251.h"
 
@@ -89,4 +90,26 @@ TEST(DecimalText, TheFourConversions) {
     EXPECT_FALSE(TryCellToFloat("", v));
     EXPECT_EQ(12, CellToIntDef0(" 1 2"));
     EXPECT_EQ(0, CellToIntDef0("x"));
+}
+
+// Numbers typed or imported show as their column shows numbers; a text that
+// is no number, and the columns the calculation writes, stay as they are.
+TEST(DecimalText, BranchNumbersTakeTheirColumnsForm) {
+    EXPECT_EQ("0,005", BranchNumberInColumnForm(4, "0.005"));
+    EXPECT_EQ("2,5", BranchNumberInColumnForm(5, "2,500000"));
+    EXPECT_EQ("0,123457", BranchNumberInColumnForm(4, "0,123457"));
+    EXPECT_EQ("12,50", BranchNumberInColumnForm(6, "12.5"));
+    EXPECT_EQ(Ru("Лава"), BranchNumberInColumnForm(4, Ru("Лава")));
+    EXPECT_EQ("", BranchNumberInColumnForm(4, ""));
+    EXPECT_EQ("2.500000", BranchNumberInColumnForm(11, "2.500000"));
+    TStringGridModel g;
+    g.SetColCount(23);
+    g.SetRowCount(4);
+    g.SetCells(5, 1, "2.500000"); // a heading row stays
+    g.SetCells(5, 2, "2.500000");
+    g.SetCells(6, 3, "9,1");
+    PutBranchNumbersInColumnForm(g, 2);
+    EXPECT_EQ("2.500000", g.Cells(5, 1));
+    EXPECT_EQ("2,5", g.Cells(5, 2));
+    EXPECT_EQ("9,10", g.Cells(6, 3));
 }

@@ -3,6 +3,7 @@
 // window, and the windows themselves drawn offscreen.
 #include "calc/ui/LibraryWindows.h"
 #include "calc/files/Libraries.h"
+#include "calc/ui/Form1Window.h"
 #include "calc/window/FanChart.h"
 #include "calc/window/LibraryWindows.h"
 
@@ -382,6 +383,30 @@ TEST_F(LibraryFormTest, WindowsOpenOnTheNameColumn) {
     (DataWindowController().*windows[1].second)();
     QApplication::processEvents();
     EXPECT_EQ(0, fans->Grid()->columnAt(1));
+}
+
+// A double click on a resistance cell brings the device library up beside
+// the table: what the user types next goes into the cell (in its column's
+// form), not into a device's name.
+TEST_F(LibraryFormTest, DoubleClickedCellKeepsTheKeyboard) {
+    ASSERT_TRUE(devices);
+    TForm1 form(w);
+    form.show();
+    QApplication::setActiveWindow(&form);
+    auto* table = form.findChild<TGridView*>("TablDan");
+    ASSERT_NE(nullptr, table);
+    table->setFocus();
+    const QRect cell = table->visualRect(table->FromGrid(4, 2));
+    QTest::mouseDClick(table->viewport(), Qt::LeftButton, {}, cell.center());
+    QApplication::processEvents();
+    EXPECT_TRUE(devices->isVisible());
+    EXPECT_EQ(&form, QApplication::activeWindow());
+    // Each key where the keyboard is: the first one opens the cell's editor.
+    for (char key : std::string("0.005")) QTest::keyClick(QApplication::focusWidget(), key);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    EXPECT_EQ("0,005", t.TablDan.Cells(4, 2));
+    EXPECT_EQ(Ru("Дверь"), DeviceLibrary().Grid.Cells(0, 2));
+    devices->Button("CancelBtn")->click();
 }
 
 // Typed cells, computed coefficients and added rows are asked about when the

@@ -83,7 +83,8 @@ TEST_F(ImportTest, DosFilesWithTheirFanFileAndCp866Names) {
     EXPECT_EQ("", t.TablDan.Cells(20, 2));
     // Length 0 and flow 0 leave their cells empty.
     EXPECT_EQ(
-        (std::vector<std::string>{"2", "2", "3", "", "0,5000", "", "8,00", "0,02", "1,50", "", ""}),
+        // Each number in its column's form.
+        (std::vector<std::string>{"2", "2", "3", "", "0,5", "", "8,00", "0,02", "1,5", "", ""}),
         Row(t.TablDan, 3, 11));
     EXPECT_EQ("", t.TablDan.Cells(15, 3));
     EXPECT_TRUE(t.TablDan.Modified);
@@ -397,15 +398,15 @@ TEST_F(ImportTest, OrnalTableIntoTheTablesSkippingDeletedRecords) {
     EXPECT_EQ(3, t.TablVen.RowCount());
     // A fan: depression > 0 and a resistance.
     EXPECT_EQ(
-        (std::vector<std::string>{"1", "1", "2", "В", "", "300", "12,5", "", "", "", "", "50,25"}),
+        (std::vector<std::string>{"1", "1", "2", "В", "", "300", "12,50", "", "", "", "", "50,25"}),
         Row(t.TablDan, 2, 12));
     EXPECT_EQ("Ствол скиповой", Cp1251ToUtf8(t.TablDan.Cells(15, 2)));
-    EXPECT_EQ("120", t.TablDan.Cells(18, 2));
+    EXPECT_EQ("120,00", t.TablDan.Cells(18, 2));
     EXPECT_EQ("12", t.TablDan.Cells(21, 2));
     EXPECT_EQ((std::vector<std::string>{"1", "", "", "-0,5", "", "120"}), Row(t.TablVen, 2, 6));
-    EXPECT_EQ((std::vector<std::string>{"3", "2", "4", "", "0,0125", "150", "8"}),
+    EXPECT_EQ((std::vector<std::string>{"3", "2", "4", "", "0,0125", "150", "8,00"}),
               Row(t.TablDan, 3, 7));
-    EXPECT_EQ("0", t.TablDan.Cells(18, 3));
+    EXPECT_EQ("0,00", t.TablDan.Cells(18, 3));
     // Rows added after a transfer do not outlive the next one.
     t.TablDan.SetRowCount(6);
     t.TablDan.SetCells(0, 5, "77");

@@ -260,6 +260,9 @@ QWidget* TForm1::GridPage(std::initializer_list<TModGrid*> grids) {
     for (TModGrid* grid : grids) {
         auto* view = new TGridView(*grid, page);
         view->setObjectName(ToQString(grid->Name()));
+        // Headings and names read whole at the first start, before any
+        // width was saved.
+        view->SetWidenToContents(true);
         views_[grid] = view;
         layout->addWidget(view, stretch--);
     }

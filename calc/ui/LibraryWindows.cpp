@@ -10,6 +10,7 @@
 #include "platform/qt/QtServices.h"
 #include "platform/qt/QtText.h"
 
+#include <QApplication>
 #include <QChart>
 #include <QClipboard>
 #include <QCloseEvent>
@@ -157,10 +158,23 @@ QPushButton* TLibraryForm::Button(const char* objectName) const {
 
 void TLibraryForm::Sync() {
     if (ok_) ok_->setEnabled(model_.OkEnabled);
-    if (model_.Visible)
-        ShowWindowRestored(*this);
-    else
+    if (!model_.Visible) {
         hide();
+    } else if (model_.OkEnabled) {
+        // Opened from a table cell to pick a value: it comes up beside the
+        // table without taking the keyboard, so that what the user goes on
+        // typing reaches the cell, not the name of a device.
+        QWidget* keyboard = QApplication::activeWindow();
+        setAttribute(Qt::WA_ShowWithoutActivating, true);
+        setWindowState(windowState() & ~Qt::WindowMinimized);
+        show();
+        raise();
+        setAttribute(Qt::WA_ShowWithoutActivating, false);
+        // A desktop that activates every window shown gives it back.
+        if (keyboard && keyboard != this) keyboard->activateWindow();
+    } else {
+        ShowWindowRestored(*this);
+    }
 }
 
 void TLibraryForm::closeEvent(QCloseEvent* event) {

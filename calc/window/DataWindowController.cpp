@@ -6,6 +6,7 @@
 
 #include "calc/files/DataFiles.h"
 #include "calc/files/NetworkDataText.h"
+#include "calc/model/DecimalText.h"
 #include "calc/window/NotAvailable.h"
 
 #include "platform/Cp1251.h"
@@ -85,6 +86,12 @@ TDataWindowController::TDataWindowController(TNetworkTables& t, TCalcContext& c,
     t_.TablDanRev.OnDblClick = [this](TStringGridModel&) { TablDanDblClick(t_.TablDanRev); };
     t_.TablVen.OnDblClick = [this](TStringGridModel&) { TablVenDblClick(); };
     t_.TablVenRev.OnDblClick = [this](TStringGridModel&) { TablVenDblClick(); };
+    // A typed number shows as its column shows numbers: "0.005" as "0,005".
+    for (TModGrid* g : {&t_.TablDan, &t_.TablDanRev})
+        g->OnSetEditText = [](TStringGridModel& grid, int col, int row, const std::string& text) {
+            const std::string formed = BranchNumberInColumnForm(col, text);
+            if (formed != text) grid.SetCells(col, row, formed);
+        };
 }
 
 TMenuItem* TDataWindowController::FindItem(std::string_view name) {

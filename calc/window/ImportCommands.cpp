@@ -3,6 +3,7 @@
 #include "calc/window/DataWindowController.h"
 
 #include "calc/files/OldImports.h"
+#include "calc/model/DecimalText.h"
 #include "calc/window/FanChart.h"
 #include "calc/window/LibraryWindows.h"
 #include "calc/window/OrnalImport.h"
@@ -38,6 +39,7 @@ void RemindSurfaceNodes() {
 } // namespace
 
 void TDataWindowController::TakeImportedFileName(const std::string& fileName) {
+    PutBranchNumbersInColumnForm(t_.TablDan, FirstDataRow);
     CurrentDataFile() = ChangeFileExt(fileName, ".dan");
     Caption =
         Ru("Распределение воздуха         Тальвер        ") + ExtractFileName(CurrentDataFile());

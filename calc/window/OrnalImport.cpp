@@ -1,6 +1,7 @@
 #include "calc/window/OrnalImport.h"
 
 #include "calc/files/OldImports.h"
+#include "calc/model/DecimalText.h"
 
 #include "platform/Cp1251.h"
 #include "platform/Services.h"
@@ -93,6 +94,7 @@ void TImpOrnal::BitBtn2Click(TNetworkTables& t) {
     if (!Table.Active()) return;
     First();
     TransferOrnalTable(Table, t);
+    PutBranchNumbersInColumnForm(t.TablDan, FirstDataRow);
     Last();
     MessageBox(Ru("Исправьте общие данные."), "", TMsgButtons::Ok, TMsgIcon::Information);
 }

@@ -301,6 +301,7 @@ TEST_F(Document, ExtentIncludesMeasuredLabels) {
     TGLine* line = AddLine(doc, {0, 0}, {100, 0}, 7);
     doc.display.branchNumbers = 1;
     line->pointB = {200, 0};
+    line->hasPointB = 1;
     // "(7)" in font 3 (32 world units at scale 1) measures 3 x 19 pixels
     // wide on the recording canvas, along the branch angle 0.
     TRect r = doc.GetExtent();

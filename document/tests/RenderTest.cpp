@@ -283,12 +283,21 @@ TEST_F(Labels, LabelExtentUsesTheReadingAngleWithoutAFixedOne) {
     doc.display.caption[1] = 0;
     line->name = "ABCDE";
     line->pointA = {20, 60};
+    line->hasPointA = 1;
     // No fixed label angle (-1): the name runs along the branch, to the right.
     TRect r;
     doc.GetLabelExtent(0, r);
     const int32_t w = 5 * RoundI(doc.settings.fontSize1Scaled * 1.0) * 6 / 10;
     EXPECT_EQ(20 + w, r.right);
     EXPECT_EQ(0, r.left);
+    // Not placed by hand, before any drawing: centred over the middle of
+    // the branch (50, 50), as the drawing will write it.
+    line->hasPointA = 0;
+    line->pointA = {};
+    r = TRect{};
+    doc.GetLabelExtent(0, r);
+    EXPECT_EQ(50 - w / 2, r.left);
+    EXPECT_EQ(50 - w / 2 + w, r.right);
 }
 
 TEST_F(Render, MissingEmergencyPictureIsReportedOnceAfterThePaint) {

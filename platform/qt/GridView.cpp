@@ -8,11 +8,13 @@
 
 #include <QApplication>
 #include <QFont>
+#include <QFontMetrics>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QScrollBar>
+#include <QStyle>
 #include <QStyledItemDelegate>
 
 namespace arv {
@@ -169,6 +171,30 @@ int TGridView::ContentWidth(int col) const {
     return width + (showGrid() ? 1 : 0);
 }
 
+void TGridView::SetWidenToContents(bool widen) {
+    widenToContents_ = widen;
+    if (widen) ApplyLayout();
+}
+
+void TGridView::WidenColumns() {
+    // Widths measured from the texts alone: a large table is laid out
+    // again after every load, and a delegate's size hint per cell is slow.
+    constexpr int kWidest = 360;
+    const QFontMetrics metrics(font());
+    const int margin = 2 * style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, this) + 6;
+    for (int c = 0; c < model_->columnCount(); ++c) {
+        const int col = c + grid_.FixedCols();
+        int wanted = grid_.FixedRows() > 0 ? horizontalHeader()->sectionSizeHint(c) : 0;
+        for (int row = grid_.FixedRows(); row < grid_.RowCount(); ++row) {
+            const std::string& text = grid_.Cells(col, row);
+            if (!text.empty())
+                wanted = std::max(wanted, metrics.horizontalAdvance(ToQString(text)) + margin);
+        }
+        wanted = std::min(wanted, kWidest);
+        if (wanted > grid_.ColWidths(col)) grid_.SetColWidths(col, wanted);
+    }
+}
+
 void TGridView::GridChanged(TStringGridModel&, TGridChange what, int col, int row) {
     if (syncing_) {
         if (what == TGridChange::Cell) model_->CellChanged(col, row);
@@ -203,8 +229,9 @@ void TGridView::ApplyLayout() {
     else if (parentWidget())
         show();
     QFont f = grid_.FontName().empty() ? SubstitutedFont(font()) : WindowsFont(grid_.FontName(), 0);
-    f.setPointSize(std::max(6, grid_.FontSize() + 1));
+    f.setPointSize(std::max(6, grid_.FontSize()));
     setFont(f);
+    if (widenToContents_) WidenColumns();
     horizontalHeader()->setVisible(grid_.FixedRows() > 0);
     verticalHeader()->setVisible(grid_.FixedCols() > 0);
     verticalHeader()->setDefaultSectionSize(

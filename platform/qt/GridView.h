@@ -47,6 +47,9 @@ public:
     // The width a column needs to show its heading and every cell whole;
     // it looks at every row, so it is meant for short tables.
     int ContentWidth(int col) const;
+    // Columns narrower than their heading or their texts are widened (up to
+    // a limit), in the grid's own widths, whenever the table is laid out.
+    void SetWidenToContents(bool widen);
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
@@ -59,6 +62,7 @@ protected:
 private:
     void GridChanged(TStringGridModel& grid, TGridChange what, int col, int row) override;
     void ApplyLayout();
+    void WidenColumns();
     void PlaceCorner();
     void ApplyCurrent();
     void ApplyScroll();
@@ -73,6 +77,7 @@ private:
     QLabel* corner_ = nullptr;
     bool syncing_ = false;
     bool hasFocusInside_ = false;
+    bool widenToContents_ = false;
     friend class TGridDelegate;
 };
 

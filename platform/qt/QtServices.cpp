@@ -6,14 +6,24 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QDateTime>
 #include <QFileDialog>
+#include <QFileSystemModel>
+#include <QFontMetrics>
+#include <QGridLayout>
 #include <QGuiApplication>
+#include <QHeaderView>
+#include <QIdentityProxyModel>
 #include <QInputDialog>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPrinterInfo>
 #include <QPushButton>
+#include <QSpacerItem>
 #include <QStringList>
+#include <QTreeView>
+
+#include <algorithm>
 
 namespace arv {
 
@@ -37,13 +47,45 @@ QWidget* ActiveParent() {
     return QApplication::activeWindow();
 }
 
+// The width a window needs for the desktop to show its title whole beside
+// the title bar's buttons.
+int TitleWidth(const QWidget& window) {
+    return QFontMetrics(QApplication::font("QMdiSubWindowTitleBar"))
+               .horizontalAdvance(window.windowTitle()) +
+           140;
+}
+
 } // namespace
+
+void LeaveRoomForTitle(QDialog& dialog) {
+    const int width = TitleWidth(dialog);
+    // A message box sizes itself when shown: it is widened from inside.
+    if (auto* box = qobject_cast<QMessageBox*>(&dialog)) {
+        if (auto* grid = qobject_cast<QGridLayout*>(box->layout()))
+            grid->addItem(new QSpacerItem(width, 0, QSizePolicy::Minimum, QSizePolicy::Minimum),
+                          grid->rowCount(), 0, 1, grid->columnCount());
+        return;
+    }
+    dialog.setMinimumWidth(std::max(dialog.minimumWidth(), width));
+}
+
+bool AskText(QWidget* parent, const QString& caption, const QString& prompt, QString& text) {
+    QInputDialog dialog(parent);
+    dialog.setWindowTitle(caption);
+    dialog.setLabelText(prompt);
+    dialog.setTextValue(text);
+    LeaveRoomForTitle(dialog);
+    if (dialog.exec() != QDialog::Accepted) return false;
+    text = dialog.textValue();
+    return true;
+}
 
 int TQtMessageService::MessageBox(const TMessageRequest& r) {
     TCursorPause pause;
     QMessageBox box(ActiveParent());
     box.setWindowTitle(ToQString(r.caption.empty() ? ApplicationTitle() : r.caption));
     box.setText(ToQString(r.text));
+    LeaveRoomForTitle(box);
     switch (r.icon) {
     case TMsgIcon::Information:
         box.setIcon(QMessageBox::Information);
@@ -116,11 +158,10 @@ int TQtMessageService::MessageBox(const TMessageRequest& r) {
 bool TQtMessageService::InputQuery(std::string_view caption, std::string_view prompt,
                                    std::string& value) {
     TCursorPause pause;
-    bool ok = false;
-    QString text = QInputDialog::getText(ActiveParent(), ToQString(caption), ToQString(prompt),
-                                         QLineEdit::Normal, ToQString(value), &ok);
-    if (ok) value = FromQString(text);
-    return ok;
+    QString text = ToQString(value);
+    if (!AskText(ActiveParent(), ToQString(caption), ToQString(prompt), text)) return false;
+    value = FromQString(text);
+    return true;
 }
 
 QString QtFilterFromPlatformFilter(std::string_view filter, int filterIndex, QString* selected) {
@@ -131,12 +172,16 @@ QString QtFilterFromPlatformFilter(std::string_view filter, int filterIndex, QSt
         for (const QString& p : parts[i + 1].split(';', Qt::SkipEmptyParts)) {
             QString t = p.trimmed();
             if (t == "*.*") t = "*";
-            patterns << t;
-            // Names on this file system keep their case; offer both spellings.
-            if (t.toUpper() != t) patterns << t.toUpper();
+            // The dialog matches without regard to case: one spelling each.
+            bool known = false;
+            for (const QString& q : patterns)
+                known = known || q.compare(t, Qt::CaseInsensitive) == 0;
+            if (!known) patterns << t;
         }
-        patterns.removeDuplicates();
-        QString entry = parts[i] + " (" + patterns.join(' ') + ")";
+        const QString list = "(" + patterns.join(' ') + ")";
+        QString entry = parts[i].trimmed();
+        // A description that already ends in its patterns names them once.
+        if (!entry.endsWith(list, Qt::CaseInsensitive)) entry += " " + list;
         out << entry;
         if (selected && (i / 2 + 1) == filterIndex) *selected = entry;
     }
@@ -145,13 +190,63 @@ QString QtFilterFromPlatformFilter(std::string_view filter, int filterIndex, QSt
 
 namespace {
 
-bool RunFileDialog(TFileDialogRequest& r, bool save) {
-    TCursorPause pause;
-    QFileDialog dlg(ActiveParent(), ToQString(r.title));
+// The file list in Russian whatever the desktop's language: Qt's own type
+// names and size units stay English in a Russian translation, and its dates
+// follow the system locale.
+class TRussianFileList : public QIdentityProxyModel {
+public:
+    using QIdentityProxyModel::QIdentityProxyModel;
+
+    QVariant data(const QModelIndex& index, int role) const override {
+        auto* files = qobject_cast<QFileSystemModel*>(sourceModel());
+        if (role != Qt::DisplayRole || !files || index.column() == 0)
+            return QIdentityProxyModel::data(index, role);
+        const QModelIndex source = mapToSource(index);
+        const QFileInfo info = files->fileInfo(source);
+        switch (index.column()) {
+        case 1:
+            return info.isDir() ? QString() : FileSizeText(info.size());
+        case 2:
+            if (info.isDir()) return QString::fromUtf8("Папка");
+            return info.suffix().isEmpty() ? QString::fromUtf8("Файл")
+                                           : QString::fromUtf8("Файл ") + info.suffix();
+        case 3:
+            return info.lastModified().toString("dd.MM.yyyy HH:mm");
+        default:
+            return QIdentityProxyModel::data(index, role);
+        }
+    }
+
+    QVariant headerData(int section, Qt::Orientation orientation, int role) const override {
+        static const char* const names[] = {"Имя", "Размер", "Тип", "Изменен"};
+        if (orientation == Qt::Horizontal && role == Qt::DisplayRole && section >= 0 && section < 4)
+            return QString::fromUtf8(names[section]);
+        return QIdentityProxyModel::headerData(section, orientation, role);
+    }
+};
+
+} // namespace
+
+QString FileSizeText(qint64 bytes) {
+    static const char* const units[] = {"КБ", "МБ", "ГБ", "ТБ"};
+    if (bytes < 1024) return QString::number(bytes) + QString::fromUtf8(" байт");
+    double value = bytes / 1024.0;
+    int unit = 0;
+    while (value >= 1024 && unit < 3) {
+        value /= 1024;
+        ++unit;
+    }
+    return QString::number(value, 'f', 1).replace('.', ',') + " " + QString::fromUtf8(units[unit]);
+}
+
+void SetUpFileDialog(QFileDialog& dlg, TFileDialogRequest& r, bool save) {
     dlg.setOption(QFileDialog::DontUseNativeDialog, true);
     dlg.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
     dlg.setFileMode(save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
     if (save && !r.overwritePrompt) dlg.setOption(QFileDialog::DontConfirmOverwrite, true);
+    // Extensions as the desk's users write them, ".mine" or ".MINE" alike.
+    dlg.setFilter(dlg.filter() & ~QDir::CaseSensitive);
+    dlg.setProxyModel(new TRussianFileList(&dlg));
     QString selected;
     QString filters = QtFilterFromPlatformFilter(r.filter, r.filterIndex, &selected);
     if (!filters.isEmpty()) {
@@ -168,18 +263,38 @@ bool RunFileDialog(TFileDialogRequest& r, bool save) {
     };
     if (save && !r.filterExts.empty()) dlg.setDefaultSuffix(filterSuffix(r.filterIndex));
     if (save && (!r.filterExts.empty() || r.onFilterChange))
-        QObject::connect(&dlg, &QFileDialog::filterSelected, &dlg, [&](const QString& filter) {
-            const int index = static_cast<int>(dlg.nameFilters().indexOf(filter)) + 1;
-            if (index < 1) return;
-            if (!r.filterExts.empty()) dlg.setDefaultSuffix(filterSuffix(index));
-            auto* edit = dlg.findChild<QLineEdit*>("fileNameEdit");
-            if (!r.onFilterChange || !edit) return;
-            const std::string name = r.onFilterChange(FromQString(edit->text()), index);
-            edit->setText(ToQString(name));
-        });
+        QObject::connect(&dlg, &QFileDialog::filterSelected, &dlg,
+                         [&dlg, &r, filterSuffix](const QString& filter) {
+                             const int index =
+                                 static_cast<int>(dlg.nameFilters().indexOf(filter)) + 1;
+                             if (index < 1) return;
+                             if (!r.filterExts.empty()) dlg.setDefaultSuffix(filterSuffix(index));
+                             auto* edit = dlg.findChild<QLineEdit*>("fileNameEdit");
+                             if (!r.onFilterChange || !edit) return;
+                             const std::string name =
+                                 r.onFilterChange(FromQString(edit->text()), index);
+                             edit->setText(ToQString(name));
+                         });
     std::string dir = r.initialDir.empty() ? ExtractFilePath(r.fileName) : r.initialDir;
     if (!dir.empty()) dlg.setDirectory(ToQString(NormalizeSeparators(dir)));
     if (!r.fileName.empty()) dlg.selectFile(ToQString(ExtractFileName(r.fileName)));
+    // Room for a size, a type and a date beside the names.
+    if (auto* details = dlg.findChild<QTreeView*>("treeView")) {
+        QHeaderView* header = details->header();
+        header->setStretchLastSection(false);
+        header->setSectionResizeMode(0, QHeaderView::Stretch);
+        for (int column = 1; column < 4; ++column)
+            header->setSectionResizeMode(column, QHeaderView::ResizeToContents);
+    }
+    dlg.resize(std::max(dlg.width(), 820), std::max(dlg.height(), 480));
+}
+
+namespace {
+
+bool RunFileDialog(TFileDialogRequest& r, bool save) {
+    TCursorPause pause;
+    QFileDialog dlg(ActiveParent(), ToQString(r.title));
+    SetUpFileDialog(dlg, r, save);
     if (dlg.exec() != QDialog::Accepted) return false;
     QStringList files = dlg.selectedFiles();
     if (files.isEmpty()) return false;

@@ -10,6 +10,8 @@
 
 #include <functional>
 
+class QDialog;
+class QFileDialog;
 class QWidget;
 
 namespace arv {
@@ -59,7 +61,17 @@ void InstallPrinterList(std::function<QStringList()> list, QString defaultPrinte
 // as it was before, on top of the others and active.
 void ShowWindowRestored(QWidget& window);
 
-// "Text|*.a;*.b|All|*.*" as a Qt name filter list "Text (*.a *.A *.b *.B);;All (*)".
+// "Text|*.a;*.b|All|*.*" as a Qt name filter list "Text (*.a *.b);;All (*)";
+// a description that ends in its patterns keeps them once.
 QString QtFilterFromPlatformFilter(std::string_view filter, int filterIndex, QString* selected);
+// A file dialog set up for the request: its filters matched in any case, its
+// list in Russian with room for every column, opened in the request's folder.
+void SetUpFileDialog(QFileDialog& dialog, TFileDialogRequest& request, bool save);
+// A dialog at least as wide as the desktop needs to show its title whole.
+void LeaveRoomForTitle(QDialog& dialog);
+// A one-line text asked in a box whose title shows whole; false when cancelled.
+bool AskText(QWidget* parent, const QString& caption, const QString& prompt, QString& text);
+// "512 байт", "10,5 КБ": a size as the file lists show it.
+QString FileSizeText(qint64 bytes);
 
 } // namespace arv

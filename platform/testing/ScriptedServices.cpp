@@ -82,6 +82,8 @@ std::vector<std::string> TScriptedMessages::ShownUtf8() const {
 
 TScriptedDialogs::TScriptedDialogs() {
     InstallFileDialogService(this);
+    // Each test's dialogs start where its own drawing or choices lead them.
+    SetFileDialogFolder("");
 }
 TScriptedDialogs::~TScriptedDialogs() {
     InstallFileDialogService(nullptr);

@@ -3,13 +3,17 @@
 #include "platform/qt/QtServices.h"
 #include "platform/qt/QtText.h"
 #include "platform/testing/QtTestDesk.h"
+#include "platform/testing/TestFolder.h"
 
 #include <QApplication>
+#include <QFileDialog>
 #include <QFontInfo>
+#include <QFontMetrics>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QTest>
+#include <QTreeView>
 
 #include <gtest/gtest.h>
 
@@ -39,8 +43,41 @@ TEST(QtText, ConvertsAtTheBoundary) {
 TEST(QtServices, FilterStringsBecomeQtNameFilters) {
     QString selected;
     QString f = QtFilterFromPlatformFilter(Ru("Схема|*.grh|Все файлы|*.*"), 2, &selected);
-    EXPECT_EQ(QString::fromUtf8("Схема (*.grh *.GRH);;Все файлы (*)"), f);
+    EXPECT_EQ(QString::fromUtf8("Схема (*.grh);;Все файлы (*)"), f);
     EXPECT_EQ(QString::fromUtf8("Все файлы (*)"), selected);
+    // A description that names its patterns names them once.
+    EXPECT_EQ(QString::fromUtf8("Файлы Tresk (*.MINE)"),
+              QtFilterFromPlatformFilter(Ru("Файлы Tresk (*.MINE)|*.MINE;*.mine"), 1, nullptr));
+    EXPECT_EQ(QString::fromUtf8("10,5 КБ"), FileSizeText(10752));
+}
+
+// The mine-file filter lists a ".mine" as well as a ".MINE", and the list
+// reads in Russian.
+TEST(QtServices, FileDialogListsTheFilterFilesInAnyCase) {
+    const auto dir = test::MakeTestFolder();
+    for (const char* name : {"a.mine", "b.MINE", "c.grh"})
+        ASSERT_TRUE(WriteFileAtomic((dir / name).string(), "x"));
+    TFileDialogRequest request;
+    request.filter = Ru("Файлы схем вентиляции (*.grh)|*.grh|Файлы Tresk (*.MINE)|*.MINE");
+    request.filterIndex = 2;
+    request.initialDir = dir.string() + "/";
+    QFileDialog dialog;
+    SetUpFileDialog(dialog, request, false);
+    dialog.show();
+    auto* list = dialog.findChild<QTreeView*>("treeView");
+    ASSERT_NE(nullptr, list);
+    auto listed = [&] {
+        QStringList names;
+        QAbstractItemModel* m = list->model();
+        for (int r = 0; r < m->rowCount(list->rootIndex()); ++r)
+            names << m->index(r, 0, list->rootIndex()).data().toString();
+        names.sort();
+        return names;
+    };
+    QTRY_COMPARE_WITH_TIMEOUT(listed(), (QStringList{"a.mine", "b.MINE"}), 5000);
+    const QModelIndex first = list->model()->index(0, 2, list->rootIndex());
+    EXPECT_EQ(QString::fromUtf8("Файл mine"), first.data().toString());
+    EXPECT_EQ(QString::fromUtf8("1 байт"), first.siblingAtColumn(1).data().toString());
 }
 
 TEST(GridView, ShowsHeadingsAndCellsOfTheModel) {
@@ -110,6 +147,29 @@ TEST(GridView, WindowsFaceNamesTakeTheirMetricSubstitutes) {
     EXPECT_EQ(QString("Liberation Serif"), QFontInfo(view.font()).family());
     g.SetFont("Courier New", 9);
     EXPECT_EQ(QString("Liberation Mono"), QFontInfo(view.font()).family());
+    // The size the settings give, not a point more.
+    g.SetFont("Arial", 14);
+    EXPECT_EQ(14, view.font().pointSize());
+}
+
+// A table that widens to its contents fits its headings and texts, up to a
+// limit, in the grid's own widths; it never narrows a wider column.
+TEST(GridView, WidenedColumnsFitHeadingsAndTexts) {
+    TStringGridModel g;
+    MakeTable(g);
+    g.SetCells(1, 0, Ru("Наименование"));
+    g.SetCells(1, 1, Ru("выработки"));
+    g.SetCells(1, 3, Ru("Штрек вентиляционный западный"));
+    g.SetCells(2, 2, std::string(400, 'x'));
+    g.SetColWidths(0, 200);
+    TGridView view(g);
+    view.SetWidenToContents(true);
+    const QFontMetrics metrics(view.font());
+    EXPECT_GE(g.ColWidths(1),
+              metrics.horizontalAdvance(QString::fromUtf8("Штрек вентиляционный западный")));
+    EXPECT_EQ(g.ColWidths(1), view.columnWidth(1));
+    EXPECT_EQ(360, g.ColWidths(2));
+    EXPECT_EQ(200, g.ColWidths(0));
 }
 
 TEST(GridView, RefusedCellSelectionKeepsTheCurrentCell) {

@@ -30,6 +30,9 @@
 #include <QTextEdit>
 #include <QTimer>
 
+#include <QScreen>
+#include <QToolBar>
+
 #include <gtest/gtest.h>
 
 namespace arv {
@@ -241,7 +244,14 @@ TEST_F(EditorWindow, ResultSectionsEndWithALineEnd) {
 
 TEST_F(EditorWindow, PlaceAndFontComeFromTheSettingsFileAndShowingRestores) {
     Create();
-    EXPECT_EQ((TWindowPlace{10, 10, 300, 300}), editor->Place());
+    // Never placed: on the screen, its tool bar unfolded where the screen
+    // has the room.
+    const TWindowPlace first = editor->Place();
+    const QRect screen = editor->screen()->availableGeometry();
+    EXPECT_TRUE(screen.contains(QRect(first.Left, first.Top, first.Width, first.Height)));
+    for (const QToolBar* bar : editor->findChildren<QToolBar*>())
+        EXPECT_GE(first.Width, std::min(bar->sizeHint().width(), screen.width() - 16));
+    EXPECT_GT(first.Width, 700);
     EXPECT_EQ((TFontSpec{"Courier New Cyr", 10}), editor->EditorFont());
     ASSERT_TRUE(WriteFileAtomic(ProgramDir() + "Kestrum.ini",
                                 "[FOtchet]\r\nLeft=33\r\nTop=44\r\nWidhs=500\r\nHeight=400\r\n"

@@ -30,6 +30,7 @@
 #include <QPdfWriter>
 #include <QPrintDialog>
 #include <QPrinter>
+#include <QScreen>
 #include <QSpinBox>
 #include <QStatusBar>
 #include <QTextBlock>
@@ -321,6 +322,7 @@ void TFOtchetRE::SetReportFileName(const std::string& fileName) {
 void TFOtchetRE::LoadOtchetSettings() {
     TIniFile ini(SettingsFileName());
     TWindowPlace p = ReadWindowPlace(ini, "FOtchet", {10, 10, 300, 300});
+    if (!ini.SectionExists("FOtchet")) p = FirstPlace();
     setGeometry(p.Left, p.Top, p.Width, p.Height);
     move(p.Left, p.Top);
     TFontSpec f = ReadFont(ini, "OtchetFont", {"Courier New Cyr", 10});
@@ -330,6 +332,18 @@ void TFOtchetRE::LoadOtchetSettings() {
     font.setPointSize(std::max(1, f.Size));
     editor_->document()->setDefaultFont(font);
     SelectionChange();
+}
+
+TWindowPlace TFOtchetRE::FirstPlace() const {
+    // Never placed before: wide enough for the whole tool bar, a page's
+    // width of text, in the middle of the screen, within its free area.
+    const QRect free = screen() ? screen()->availableGeometry() : QRect(0, 0, 1024, 768);
+    int toolBar = 0;
+    for (const QToolBar* bar : findChildren<QToolBar*>()) toolBar += bar->sizeHint().width();
+    const int width = std::min(free.width() - 16, std::max(760, toolBar + 24));
+    const int height = std::min(free.height() - 48, 560);
+    return {free.left() + (free.width() - width) / 2, free.top() + (free.height() - height) / 2,
+            width, height};
 }
 
 TWindowPlace TFOtchetRE::Place() const {

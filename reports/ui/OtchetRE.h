@@ -33,6 +33,8 @@ public:
 
     // IReportEditorHost
     TWindowPlace Place() const override;
+    // Where the editor opens when the settings file keeps no place of it.
+    TWindowPlace FirstPlace() const;
     TFontSpec EditorFont() const override;
     void ShowEditor() override;
     bool Modified() const override;

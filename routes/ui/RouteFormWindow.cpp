@@ -23,6 +23,7 @@
 #include <QRadioButton>
 #include <QScreen>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QTabWidget>
 #include <QVBoxLayout>
 #include <QWindow>
@@ -359,7 +360,18 @@ void TRouteFormWindow::Place() {
     const QSize room = free.size().shrunkBy(margins);
     // The size the user left the window at, smaller where the plan has less
     // room: the tables scroll, nothing is cut off.
-    const QSize wanted(form_.Width, form_.Height);
+    // Wider where the plan has room and the table's texts need it, so that
+    // names and the kinds of destination read whole.
+    int contents = 0;
+    if (grid_) {
+        // The route itself may run long: it keeps what is left.
+        const int routeCol = form_.RouteCol();
+        for (int c = 0; c < grid_->model()->columnCount(); ++c)
+            contents +=
+                c == routeCol ? std::min(grid_->ContentWidth(c), 200) : grid_->ContentWidth(c);
+        contents += 2 * grid_->frameWidth() + grid_->verticalScrollBar()->sizeHint().width() + 24;
+    }
+    const QSize wanted(std::max(form_.Width, contents), form_.Height);
     const QSize size = wanted.boundedTo(room).expandedTo(minimumSizeHint().boundedTo(room));
     const QVariant kept = owner->property(PlaceKey(form_).constData());
     const QRect frame = RouteWindowFrame(
