@@ -1,5 +1,10 @@
 #include "calc/model/DecimalText.h"
 
+#include "calc/model/ModGrid.h"
+#include "calc/model/NetworkTables.h"
+#include "platform/Cp1251.h"
+#include "platform/Errors.h"
+#include "platform/NumberFormat.h"
 #include "platform/NumberParse.h"
 
 namespace arv {
@@ -60,6 +65,28 @@ int CellToIntDef0(std::string_view cell) {
     for (char c : cell)
         if (c != ' ') t += c;
     return StrToIntDef(t, 0);
+}
+
+std::string BadCellText(const TModGrid& g, std::string_view table, int col, int row) {
+    std::string heading = Trim(g.Cells(col, 0));
+    const std::string second = Trim(g.Cells(col, 1));
+    if (!second.empty()) heading += (heading.empty() ? "" : " ") + second;
+    return Ru("Таблица \"") + std::string(table) + Ru("\", строка ") +
+           IntToStr(row - FirstDataRow + 1) + Ru(": неверное число \"") + g.Cells(col, row) +
+           Ru("\" в столбце \"") + heading + "\"";
+}
+
+int StrictCellInt(const TModGrid& g, std::string_view table, int col, int row) {
+    int v = 0;
+    if (!TryStrToInt(Trim(ToCommaDecimal(g.Cells(col, row))), v))
+        throw EConvertError(BadCellText(g, table, col, row));
+    return v;
+}
+
+double StrictCellReal(const TModGrid& g, std::string_view table, int col, int row) {
+    double v = 0;
+    if (!TryCellToFloat(g.Cells(col, row), v)) throw EConvertError(BadCellText(g, table, col, row));
+    return v;
 }
 
 } // namespace arv
