@@ -122,12 +122,19 @@ TEST_F(TExportFixture, BadTableDataWritesNothingAndLeavesTheFlagDown) {
         std::ofstream old(file, std::ios::binary);
         old << "old";
     }
-    // The Veltor length must be a number: the conversion error stops it.
-    messages.Expect(mrOk, "'abc' is not a valid floating point value");
+    // The Veltor length must be a number: the conversion error stops it,
+    // in Russian and saying where the cell is.
+    messages.Expect(mrOk,
+                    "Таблица \"Сеть\", строка 2: неверное число \"abc\" в столбце \"Длина м\"");
     ExportWrittenFlag() = 1;
     WriteVeltorText(file.string(), tables, plan);
     EXPECT_EQ(0, ExportWrittenFlag());
     EXPECT_EQ("old", ReadUtf8(file));
+    tables.TablVen.SetCells(0, 2, "NaN");
+    messages.Expect(mrOk, "Таблица \"Вентиляторы\", строка 1: неверное число \"NaN\" в "
+                          "столбце \"Номер ветви\"");
+    WriteTreskText(file.string(), tables, plan);
+    tables.TablVen.SetCells(0, 2, "3");
 
     // A node row without its number: the node table was not computed.
     tables.TablDavl.SetCells(0, 3, "");
