@@ -51,6 +51,22 @@ double RealCell(const TModGrid& g, const char* table, int col, int row, double d
     return StrictCellReal(g, Ru(table), col, row);
 }
 
+// A number cell as the exchange files carry it, or the default when empty;
+// a text that is no number stops the export rather than go into the file.
+std::string NumberOr(const TModGrid& g, const char* table, int col, int row, const char* def) {
+    const std::string& cell = g.Cells(col, row);
+    if (IsEmptyCell(cell)) return def;
+    StrictCellReal(g, Ru(table), col, row);
+    return ToPointDecimalUnquoted(cell);
+}
+
+// The node numbers of a branch row go into the file as typed, when they are
+// numbers.
+void CheckNodeCells(const TModGrid& d, int row) {
+    for (int col : {1, 2})
+        if (!IsEmptyCell(d.Cells(col, row))) IntCell(d, kBranchTable, col, row);
+}
+
 std::string Fixed(double value, const char* picture) {
     return FormatFloat(picture, value, '.');
 }
@@ -167,10 +183,12 @@ void ForEachBranchRow(const TNetworkTables& t, const TExchangePlan& plan, TWrite
 void WriteTreskBranches(const TNetworkTables& t, const TExchangePlan& plan, TLineSink& out) {
     const TModGrid& d = t.TablDan;
     ForEachBranchRow(t, plan, [&](auto c, int number, const TFigureValues& fig, int r) {
+        auto num = [&](int col, const char* def) { return NumberOr(d, kBranchTable, col, r, def); };
+        CheckNodeCells(d, r);
         std::string line = "1|" + ToCommaDecimal(c(0)) + "|" + IntToStr(fig.Styled) + "|" +
                            ToCommaDecimal(c(1)) + "|" + ToCommaDecimal(c(2)) + "|" +
                            Quoted(ToPointDecimalUnquoted(c(15))) + "|" + LengthField(d, r, true) +
-                           "|" + IntToStr(fig.PlaPosition) + "|" + TextOr(c(21), "0") + "|";
+                           "|" + IntToStr(fig.PlaPosition) + "|" + num(21, "0") + "|";
         if (IsFan(c(3)))
             line += FanFields(t, number);
         else
@@ -178,10 +196,9 @@ void WriteTreskBranches(const TNetworkTables& t, const TExchangePlan& plan, TLin
                               RealCell(d, kBranchTable, 8, r, 0),
                           "0.000000") +
                     "|0.0";
-        line += "|0.0|0.0|0.0|0.0|" + TextOr(c(6), "0.0") + "|" + TextOr(c(20), "0.0") + "|" +
-                TextOr(c(22), "0.0") + "|" + IntToStr(fig.PlaColour) + "|0|0.0|" +
-                TextOr(c(10), "0.0") + "|0.0|0.0|0.0|" + TextOr(c(18), "0.0") +
-                "|0.0|0.0|0.0|0.0|0.15|12.0|0|0|0|0|" + IntToStr(fig.FreshAir);
+        line += "|0.0|0.0|0.0|0.0|" + num(6, "0.0") + "|" + num(20, "0.0") + "|" + num(22, "0.0") +
+                "|" + IntToStr(fig.PlaColour) + "|0|0.0|" + num(10, "0.0") + "|0.0|0.0|0.0|" +
+                num(18, "0.0") + "|0.0|0.0|0.0|0.0|0.15|12.0|0|0|0|0|" + IntToStr(fig.FreshAir);
         out.push_back(line);
     });
 }
@@ -189,19 +206,20 @@ void WriteTreskBranches(const TNetworkTables& t, const TExchangePlan& plan, TLin
 void WriteVeltorBranches(const TNetworkTables& t, const TExchangePlan& plan, TLineSink& out) {
     const TModGrid& d = t.TablDan;
     ForEachBranchRow(t, plan, [&](auto c, int number, const TFigureValues& fig, int r) {
+        auto num = [&](int col, const char* def) { return NumberOr(d, kBranchTable, col, r, def); };
+        CheckNodeCells(d, r);
         std::string line = "1|" + ToCommaDecimal(c(0)) + "|" + ToCommaDecimal(c(1)) + "|" +
                            ToCommaDecimal(c(2)) + "|" + Quoted(ToCommaDecimal(c(3))) + "|" +
                            Quoted(ToPointDecimalUnquoted(c(15))) + "|" + LengthField(d, r, false) +
-                           "|" + TextOr(c(6), "0.0") + "|" + TextOr(c(7), "0.0") + "|";
+                           "|" + num(6, "0.0") + "|" + TextOr(c(7), "0.0") + "|";
         if (IsFan(c(3)))
             line += FanFields(t, number);
         else
             line += Fixed(RealCell(d, kBranchTable, 4, r, 0.000001), "0.000000") + "|" +
                     Fixed(RealCell(d, kBranchTable, 8, r, 0), "0.000");
-        line += "|" + TextOr(c(10), "0.0") + "|" + TextOr(c(18), "0.0") + "|" +
-                TextOr(c(20), "0.0") + "|" + TextOr(c(21), "0") + "|" + TextOr(c(22), "0.0") + "|" +
-                IntToStr(fig.PlaPosition) + "|" + IntToStr(fig.PlaColour) + "|" +
-                IntToStr(fig.FreshAir);
+        line += "|" + num(10, "0.0") + "|" + num(18, "0.0") + "|" + num(20, "0.0") + "|" +
+                num(21, "0") + "|" + num(22, "0.0") + "|" + IntToStr(fig.PlaPosition) + "|" +
+                IntToStr(fig.PlaColour) + "|" + IntToStr(fig.FreshAir);
         out.push_back(line);
     });
 }
@@ -247,7 +265,8 @@ void WriteTreskText(const std::string& fileName, const TNetworkTables& t,
         for (const auto& n : plan.Nodes) {
             if (n.Number < 1) continue;
             const int row = NodeRowOf(t, n.Number);
-            const std::string elevation = row < 0 ? "0.0" : TextOr(t.TablDavl.Cells(4, row), "0.0");
+            const std::string elevation =
+                row < 0 ? "0.0" : NumberOr(t.TablDavl, kNodeTable, 4, row, "0.0");
             const std::string kind = n.Surface ? "1" : "0";
             out.push_back("2|" + IntToStr(n.Number) + "|" + IntToStr(Round((n.X - e.MinX) / 10.0)) +
                           "|" + IntToStr(Round((e.MaxY - n.Y) / 10.0)) + "|" + elevation + "|" +
@@ -274,8 +293,9 @@ void WriteVeltorText(const std::string& fileName, const TNetworkTables& t,
             std::string fields = "0|0|0.0";
             if (row >= 0) {
                 const TModGrid& d = t.TablDavl;
-                fields = TextOr(d.Cells(5, row), "0") + "|" + TextOr(d.Cells(6, row), "0") + "|" +
-                         TextOr(d.Cells(4, row), "0.0");
+                fields = NumberOr(d, kNodeTable, 5, row, "0") + "|" +
+                         NumberOr(d, kNodeTable, 6, row, "0") + "|" +
+                         NumberOr(d, kNodeTable, 4, row, "0.0");
             }
             out.push_back("2|" + IntToStr(n.Number) + "|" + IntToStr(int64_t{n.X} - e.MinX) + "|" +
                           IntToStr(int64_t{e.MaxY} - n.Y) + "|" + fields + "|" +

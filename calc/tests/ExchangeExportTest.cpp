@@ -122,8 +122,7 @@ TEST_F(TExportFixture, BadTableDataWritesNothingAndLeavesTheFlagDown) {
         std::ofstream old(file, std::ios::binary);
         old << "old";
     }
-    // The Veltor length must be a number: the conversion error stops it,
-    // in Russian and saying where the cell is.
+    // The Veltor length must be a number: the conversion error stops it.
     messages.Expect(mrOk,
                     "Таблица \"Сеть\", строка 2: неверное число \"abc\" в столбце \"Длина м\"");
     ExportWrittenFlag() = 1;
@@ -135,6 +134,11 @@ TEST_F(TExportFixture, BadTableDataWritesNothingAndLeavesTheFlagDown) {
                           "столбце \"Номер ветви\"");
     WriteTreskText(file.string(), tables, plan);
     tables.TablVen.SetCells(0, 2, "3");
+    tables.TablDan.SetCells(6, 2, "x"); // a column the file carries as typed
+    messages.Expect(mrOk,
+                    "Таблица \"Сеть\", строка 1: неверное число \"x\" в столбце \"Сеч. кв.м\"");
+    WriteTreskText(file.string(), tables, plan);
+    tables.TablDan.SetCells(6, 2, "12,4");
 
     // A node row without its number: the node table was not computed.
     tables.TablDavl.SetCells(0, 3, "");

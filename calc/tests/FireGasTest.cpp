@@ -357,8 +357,7 @@ TEST_F(FireInAFace, WordsInTheColumnsTheAnalysesReadStopThem) {
     messages.Expect(mrCancel,
                     "Ошибка: ветвь 4: неверное число \"Лава\" в столбце \"Газов. м3/мин\"");
     Rasc_KoncClick(t, c);
-    EXPECT_EQ("", t.TablDan.Cells(17, fireRow));
-    EXPECT_EQ(16, t.TablDan.Col());
+    EXPECT_EQ("16", t.TablDan.Cells(17, fireRow) + std::to_string(t.TablDan.Col()));
     t.TablDan.SetCells(16, fireRow, "");
     t.TablDan.SetCells(18, fireRow, "2O");
     messages.Expect(mrYes);
