@@ -71,9 +71,11 @@ std::string BadCellText(const TModGrid& g, std::string_view table, int col, int 
     std::string heading = Trim(g.Cells(col, 0));
     const std::string second = Trim(g.Cells(col, 1));
     if (!second.empty()) heading += (heading.empty() ? "" : " ") + second;
+    // A table without headings names the column by its place.
+    heading = heading.empty() ? IntToStr(col + 1) : "\"" + heading + "\"";
     return Ru("Таблица \"") + std::string(table) + Ru("\", строка ") +
            IntToStr(row - FirstDataRow + 1) + Ru(": неверное число \"") + g.Cells(col, row) +
-           Ru("\" в столбце \"") + heading + "\"";
+           Ru("\" в столбце ") + heading;
 }
 
 int StrictCellInt(const TModGrid& g, std::string_view table, int col, int row) {
