@@ -7,9 +7,9 @@
 
 #include "app/IdrawSettings.h"
 #include "app/PrintJob.h"
+#include "app/PropInspector.h"
 #include "app/SmallWindows.h"
 #include "app/ToolModes.h"
-#include "app/PropInspector.h"
 #include "calc/files/SchemeImport.h"
 #include "calc/window/WindowHosts.h"
 #include "document/Document.h"
@@ -212,6 +212,7 @@ public:
     void SetCurrentFileName(const std::string& fileName) override;
     std::string SurfaceNodeText() const override { return surfaceNodes_; }
     void SetSurfaceNodeText(const std::string& text) override { surfaceNodes_ = text; }
+    bool NodeMissingFromPlan(int node) const override;
     void SetCalcGrids(TModGrid* branches, TModGrid* nodes) override;
     void IndexCalcDataGrids() override;
     void LinkBranchesToCalcData() override;

@@ -156,4 +156,8 @@ int32_t TIDrawWin::LoggerLineColour(const std::string& line) {
     return -1;
 }
 
+bool TIDrawWin::NodeMissingFromPlan(int node) const {
+    return doc_ && doc_->nodes.Count() > 0 && doc_->nodes.IndexOfNumber(node) < 0;
+}
+
 } // namespace arv

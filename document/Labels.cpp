@@ -28,6 +28,18 @@ double Degrees(double radians) {
     return radians * 180.0 / kPi;
 }
 
+// Labels on a black-and-white print are black, whatever colour they have
+// on the screen.
+TFont PrintFont(TFont font, bool mono) {
+    if (mono) font.colour = kBlack;
+    return font;
+}
+
+void LabelTextOutBlack(TCanvas& dc, const std::vector<int32_t>& colours, std::string& outText,
+                       const std::vector<std::string>& texts, int32_t lastIndex) {
+    LabelTextOut(dc, std::vector<int32_t>(colours.size(), kBlack), outText, texts, lastIndex);
+}
+
 void Line(TCanvas& c, TPoint a, TPoint b) {
     c.MoveTo(a.x, a.y);
     c.LineTo(b.x, b.y);
@@ -197,8 +209,11 @@ void DrawFlowArrow(TGCollFigure& doc, TCanvas& c, int32_t colour, bool monochrom
         const int32_t dx = (s[1].x - s[0].x) / 2, dy = (s[1].y - s[0].y) / 2;
         for (TPoint& p : s) p = {p.x - dx, p.y - dy};
     }
-    c.pen.colour = colour;
-    c.brush.colour = colour;
+    // On a black-and-white print every arrow is black; the blue ones stay
+    // apart by their tail bar and hollow head.
+    const int32_t ink = monochrome ? kBlack : colour;
+    c.pen.colour = ink;
+    c.brush.colour = ink;
     c.brush.style = TBrushStyle::Solid;
     Line(c, s[0], s[1]);
     if (monochrome && colour == kBlue) {
@@ -211,7 +226,7 @@ void DrawFlowArrow(TGCollFigure& doc, TCanvas& c, int32_t colour, bool monochrom
     c.brush = savedBrush;
 }
 
-void TGCollFigure::DrawBranchLabels(TCanvas& c, bool) {
+void TGCollFigure::DrawBranchLabels(TCanvas& c, bool mono) {
     if (settings.fonts[0].name.empty()) return;
     TCanvasState keep(c);
     c.SetTextAlign(kTaBottom);
@@ -233,7 +248,8 @@ void TGCollFigure::DrawBranchLabels(TCanvas& c, bool) {
         return a;
     };
     if (display.branchNames) {
-        const TFont base = CanvasFont(settings.fonts[0], -RoundI(settings.fontSize1Scaled * scale));
+        const TFont base = PrintFont(
+            CanvasFont(settings.fonts[0], -RoundI(settings.fontSize1Scaled * scale)), mono);
         for (int32_t index : DrawList()) {
             TGBranch* b = BranchAt(index);
             if (!b || b->name.empty() || !b->switchA) continue;
@@ -251,7 +267,8 @@ void TGCollFigure::DrawBranchLabels(TCanvas& c, bool) {
         }
     }
     if (display.branchNumbers) {
-        const TFont base = CanvasFont(settings.fonts[2], -RoundI(settings.fontSize3Scaled * scale));
+        const TFont base = PrintFont(
+            CanvasFont(settings.fonts[2], -RoundI(settings.fontSize3Scaled * scale)), mono);
         for (int32_t index : DrawList()) {
             TGBranch* b = BranchAt(index);
             if (!b || !b->switchB || (b->number < 0 && !display.showNegative)) continue;
@@ -267,7 +284,7 @@ void TGCollFigure::DrawBranchLabels(TCanvas& c, bool) {
     }
 }
 
-void TGCollFigure::DrawNodes(TCanvas& c, bool) {
+void TGCollFigure::DrawNodes(TCanvas& c, bool mono) {
     TCanvasState keep(c);
     const int32_t r = RoundI(settings.nodeSize * scale / 2);
     c.pen.style = TPenStyle::Solid;
@@ -288,7 +305,7 @@ void TGCollFigure::DrawNodes(TCanvas& c, bool) {
             c.brush.style = TBrushStyle::Clear;
             Circle(c, m, RoundI(4 * settings.nodeSize * scale));
         }
-        const int32_t colour = n.kind == 1 ? kBlue : kGreen;
+        const int32_t colour = mono ? kBlack : n.kind == 1 ? kBlue : kGreen;
         c.brush.style = TBrushStyle::Solid;
         c.brush.colour = colour;
         c.pen.colour = colour;
@@ -319,7 +336,7 @@ void TGCollFigure::DrawNodes(TCanvas& c, bool) {
         }
     }
     if (!display.nodeNumbers) return;
-    c.font = CanvasFont(settings.fonts[1], -RoundI(nodes.nodeSizeScaled * scale));
+    c.font = PrintFont(CanvasFont(settings.fonts[1], -RoundI(nodes.nodeSizeScaled * scale)), mono);
     c.brush.style = TBrushStyle::Clear;
     c.SetTextAlign(kTaLeft | kTaTop);
     for (TNodeRecord& n : nodes.Records()) {
@@ -351,7 +368,9 @@ void TGCollFigure::DrawBracketLabels(TCanvas& c, bool mono) {
     if (!OnDrawLabel) return;
     TCanvasState keep(c);
     c.SetTextAlign(kTaUpdateCp);
-    const TFont base = CanvasFont(settings.fonts[3], -RoundI(settings.fontSize4Scaled * scale));
+    const TFont base =
+        PrintFont(CanvasFont(settings.fonts[3], -RoundI(settings.fontSize4Scaled * scale)), mono);
+    const TLabelTextOut textOut = mono ? &LabelTextOutBlack : &LabelTextOut;
     const double offset = DrawingGlobals().DataOffset;
     TWindowState& ws = WindowState();
     for (int32_t k = 1; k <= 6; ++k) {
@@ -395,16 +414,14 @@ void TGCollFigure::DrawBracketLabels(TCanvas& c, bool mono) {
                 }
                 rec.screenPoint = out;
                 c.MoveTo(out.x, out.y);
-                if (c.font.height != 0 &&
-                    !OnDrawLabel(c, b->number, 1, rec.b, &LabelTextOut, *this)) {
+                if (c.font.height != 0 && !OnDrawLabel(c, b->number, 1, rec.b, textOut, *this)) {
                     rec.size = labelTextSize;
                 }
                 rec.angle = fontAngle;
             } else if (k == 3) {
                 c.font = LogFontRotated(base, 0);
                 if (c.font.height == 0) continue;
-                if (OnDrawLabel(c, b->number, 3, rec.b, &LabelTextOut, *this) || rec.b < 0)
-                    continue;
+                if (OnDrawLabel(c, b->number, 3, rec.b, textOut, *this) || rec.b < 0) continue;
                 if (!rec.flag2) rec.anchor = mid;
                 rec.screenPoint = WorldToScreen(rec.anchor);
                 const TCanvasSize e = c.TextExtent(std::to_string(rec.b));
@@ -430,10 +447,10 @@ void TGCollFigure::DrawBracketLabels(TCanvas& c, bool mono) {
                     // The node-index positions the calculation link found; record 4
                     // itself holds the measuring station.
                     OnDrawLabel(c, n.number, 4, beginNode ? b->beginNodeLink : b->endNodeLink,
-                                &LabelTextOut, *this);
+                                textOut, *this);
                 }
             } else if (k == 5) {
-                if (OnDrawLabel(c, b->number, 5, rec.b, &LabelTextOut, *this)) continue;
+                if (OnDrawLabel(c, b->number, 5, rec.b, textOut, *this)) continue;
                 rec.screenPoint = WorldToScreen(rec.anchor);
                 rec.angle = DirectionAngle(from, to);
                 const double drawAngle = b->flowReversed == 1 ? rec.angle + kPi : rec.angle;
@@ -468,8 +485,10 @@ void TGCollFigure::DrawFlowCaption(TGBranch& b, TCanvas& c, TPoint pa, TPoint pb
     if (lines == 0) return;
     TCanvasState keep(c);
     c.SetTextAlign(kTaLeft | kTaTop);
-    c.font =
-        LogFontRotated(CanvasFont(settings.fonts[3], -RoundI(settings.fontSize4Scaled * scale)), 0);
+    c.font = LogFontRotated(
+        PrintFont(CanvasFont(settings.fonts[3], -RoundI(settings.fontSize4Scaled * scale)),
+                  monochrome != 0),
+        0);
     const TCanvasSize e = c.TextExtent(prefixes[0] + b.callout.texts[0]);
     c.pen.width = 1;
     c.pen.colour = kBlack;
@@ -488,7 +507,7 @@ void TGCollFigure::DrawFlowCaption(TGBranch& b, TCanvas& c, TPoint pa, TPoint pb
     b.callout.frame = {tl.x, tl.y, tl.x + e.cx, tl.y + RoundI(static_cast<double>(lines) * e.cy)};
     if (settings.drawFrame) {
         c.brush.style = TBrushStyle::Solid;
-        c.brush.colour = settings.frameColour;
+        c.brush.colour = monochrome ? 0xFFFFFF : settings.frameColour;
         c.Rectangle(b.callout.frame.left, b.callout.frame.top, b.callout.frame.right,
                     b.callout.frame.bottom);
     }

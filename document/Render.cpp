@@ -705,15 +705,21 @@ void DrawEmergencyImage(TGCollFigure& doc, TCanvas& canvas, TPoint at, int32_t m
     canvas.StretchDraw({at.x, at.y, at.x + side, at.y + side}, bmp, false);
 }
 
+int32_t RouteWidthOnPaper(int32_t pixelsPerInch) {
+    return std::max(1, RoundI(kRouteWidthMm * pixelsPerInch / 25.4));
+}
+
 void DrawRouteOverlay(TGCollFigure& doc, TCanvas& canvas, int32_t colour,
                       const std::vector<int32_t>& branches) {
     if (doc.figures.empty()) return;
     const TPen savedPen = canvas.pen;
     const TBrush savedBrush = canvas.brush;
-    canvas.pen.width = 5;
+    // 5 pixels on the screen; on paper a width in millimetres, which a
+    // printer's pixels would otherwise shrink to a hairline.
+    canvas.pen.width = doc.onPaper ? RouteWidthOnPaper(canvas.PixelsPerInch()) : 5;
     canvas.pen.style = TPenStyle::Solid;
     canvas.brush.style = TBrushStyle::Clear;
-    canvas.pen.colour = colour;
+    canvas.pen.colour = doc.monochrome ? 0 : colour;
     for (int32_t number : branches) {
         for (int32_t index : doc.DrawList()) {
             TGBranch* b = doc.BranchAt(index);

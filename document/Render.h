@@ -24,7 +24,13 @@ void ComputeJunctions(TGCollFigure& doc);
 // symbol size x scale / 2 whose top-left corner is the point. A missing
 // picture is remembered in the document's draw messages.
 void DrawEmergencyImage(TGCollFigure& doc, TCanvas& canvas, TPoint at, int32_t mode);
-// The branches of the list, in list order, as wide lines of the colour.
+// The shown route's width on paper, in millimetres: as wide as its 5
+// pixels on a screen of 96 dots per inch.
+constexpr double kRouteWidthMm = 1.3;
+// That width in the pixels of a device.
+int32_t RouteWidthOnPaper(int32_t pixelsPerInch);
+// The branches of the list, in list order, as wide lines of the colour (black
+// on a black-and-white print).
 void DrawRouteOverlay(TGCollFigure& doc, TCanvas& canvas, int32_t colour,
                       const std::vector<int32_t>& branches);
 

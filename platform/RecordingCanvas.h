@@ -27,6 +27,9 @@ struct TCanvasCall {
 class TRecordingCanvas : public TCanvas {
 public:
     std::vector<TCanvasCall> calls;
+    // The device's resolution, a screen's unless a test prints.
+    int32_t dpi = 96;
+    int32_t PixelsPerInch() const override { return dpi; }
     // Character height (pixels) of a font height as the metric uses it.
     static int32_t CharHeight(int32_t fontHeight);
 

@@ -119,7 +119,6 @@ TExcelReport ExcelFillFireStability(const TCalcContext& c) {
     b.Frame(table);
     const TCellBlock heading(4, 1, 4, 7);
     b.BottomEdge(heading, TXlsxLine::Medium);
-    b.RowHeight(heading, 35);
     b.HorizontalAlignment(heading, TXlsxHAlign::Center);
     b.InsideHorizontal(TCellBlock(5, 1, n + 1, 7), TXlsxLine::Thin);
     const TCellBlock reversals(5, 7, n + 1, 7);
@@ -128,6 +127,10 @@ TExcelReport ExcelFillFireStability(const TCalcContext& c) {
     const TCellBlock names(5, 1, n + 1, 1);
     b.ColumnWidth(names, 25);
     b.HorizontalAlignment(names, TXlsxHAlign::Left);
+    // The headings wrap at the widths just set: the row shows them whole
+    // ("Номера ветвей, в которых происходит опрокидывание струи" in a
+    // column as narrow as its branch lists).
+    b.FitWrappedRowHeights(heading, 35);
     b.PrintTitleRows(4, 4);
     b.SetName(Ru("Устойчивость"));
     return report;

@@ -127,6 +127,53 @@ void TExcelSheetBuilder::RowHeight(const TCellBlock& b, double height) {
     for (int r = b.Top; r <= b.Bottom; ++r) s_.RowHeights[r] = height;
 }
 
+namespace {
+
+// Lines a text breaks into at word boundaries when a line holds `capacity`
+// characters; a word longer than a line is broken inside.
+int WrappedLineCount(std::string_view text, int capacity) {
+    capacity = std::max(1, capacity);
+    int lines = 1, used = 0;
+    size_t i = 0;
+    while (i < text.size()) {
+        while (i < text.size() && text[i] == ' ') ++i;
+        size_t end = i;
+        while (end < text.size() && text[end] != ' ') ++end;
+        int word = static_cast<int>(end - i);
+        if (word == 0) break;
+        const int need = used == 0 ? word : used + 1 + word;
+        if (need <= capacity) {
+            used = need;
+        } else {
+            if (used > 0) ++lines;
+            lines += (word - 1) / capacity;
+            used = (word - 1) % capacity + 1;
+        }
+        i = end;
+    }
+    return lines;
+}
+
+} // namespace
+
+void TExcelSheetBuilder::FitWrappedRowHeights(const TCellBlock& b, double minHeight) {
+    // A column width counts the digits of the standard font; letters of a
+    // heading run wider, so a line is taken to hold a tenth fewer.
+    constexpr double kLetterShare = 0.9;
+    for (int r = b.Top; r <= b.Bottom; ++r) {
+        int lines = 1;
+        for (int c = b.Left; c <= b.Right; ++c) {
+            const TXlsxCell* cell = s_.Find(r, c);
+            if (!cell || !cell->Style.Wrap) continue;
+            const auto w = s_.ColumnWidths.find(c);
+            const double width = w != s_.ColumnWidths.end() ? w->second : XlsxDefaultColumnWidth;
+            lines = std::max(lines,
+                             WrappedLineCount(cell->Value, static_cast<int>(width * kLetterShare)));
+        }
+        s_.RowHeights[r] = std::max(minHeight, lines * XlsxDefaultRowHeight);
+    }
+}
+
 void TExcelSheetBuilder::WrapText(const TCellBlock& b) {
     ForEach(b, [](int, int, TXlsxStyle& st) { st.Wrap = true; });
 }

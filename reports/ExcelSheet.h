@@ -48,6 +48,9 @@ public:
     void AutoFitColumns(const TCellBlock& b);
     void ColumnWidth(const TCellBlock& b, double width);
     void RowHeight(const TCellBlock& b, double height);
+    // Each row of the block at least minHeight, and high enough for the
+    // lines its wrapped texts break into at their columns' widths.
+    void FitWrappedRowHeights(const TCellBlock& b, double minHeight);
     void WrapText(const TCellBlock& b);
     void HorizontalAlignment(const TCellBlock& b, TXlsxHAlign align);
     void VerticalAlignment(const TCellBlock& b, TXlsxVAlign align);

@@ -1,6 +1,7 @@
 #include "reports/WordExport.h"
 
 #include "platform/Cp1251.h"
+#include "platform/NumberParse.h"
 #include "platform/office/TextWidth.h"
 
 #include <algorithm>
@@ -395,16 +396,71 @@ TWordReport WordReportNodePressure(const TNetworkTables& t, const TCalcContext& 
     return {WordDocumentFromText(layout, f), layout.Text};
 }
 
+namespace {
+
+// Decimal points of numbers as commas, as the general table writes them: a
+// point between two digits, so that "мм.вд.ст." stays as it is.
+bool IsDigit(char ch) {
+    return ch >= '0' && ch <= '9';
+}
+
+std::string CommaNumbers(std::string text) {
+    for (size_t i = 1; i + 1 < text.size(); ++i)
+        if (text[i] == '.' && IsDigit(text[i - 1]) && IsDigit(text[i + 1])) text[i] = ',';
+    return text;
+}
+
+// The analysis keeps the thermal and the critical depression on one line of
+// its text; on paper they are two facts, each on its own line.
+std::string BranchStabilityLead(const std::string& lead) {
+    const size_t firstLineEnd = lead.find('\n');
+    if (firstLineEnd == std::string::npos) return lead;
+    // The first line names the branch: its name keeps its points.
+    std::string rest = CommaNumbers(lead.substr(firstLineEnd + 1));
+    const std::string critical = Ru("Критическая депрессия");
+    const size_t at = rest.find(critical);
+    if (at != std::string::npos && at > 0 && rest[at - 1] != '\n') rest.insert(at, "\n");
+    return lead.substr(0, firstLineEnd + 1) + rest;
+}
+
+// The number cells of the table rows with commas; names and types as typed.
+std::string BranchStabilityRows(const std::string& rows) {
+    std::string out;
+    for (const TLine& line : Lines(rows)) {
+        std::string cells;
+        size_t from = 0;
+        while (true) {
+            const size_t tab = line.Text.find('\t', from);
+            std::string cell = line.Text.substr(from, tab == std::string::npos ? tab : tab - from);
+            double v = 0;
+            if (TryStrToFloat(Trim(cell), v, '.')) cell = CommaNumbers(cell);
+            cells += cell;
+            if (tab == std::string::npos) break;
+            cells += '\t';
+            from = tab + 1;
+        }
+        out += cells + "\n";
+    }
+    return out;
+}
+
+} // namespace
+
 TWordReport WordReportBranchStability(const TCalcContext& c) {
     TWordTextLayout layout;
     layout.Text = c.StabilityTableText;
     // Both texts share their first two lines, so the table starts at the
     // same place in either.
     layout.TableStart = MarkerOffset(c.StabilityText, Ru("Номер"));
+    if (layout.TableStart >= 0 && layout.TableStart <= static_cast<int>(layout.Text.size())) {
+        const std::string lead = BranchStabilityLead(layout.Text.substr(0, layout.TableStart));
+        layout.Text = lead + BranchStabilityRows(layout.Text.substr(layout.TableStart));
+        layout.TableStart = static_cast<int>(lead.size());
+    }
     // Bold 10-point headings fit their columns whole: "Отклонение,%" and
     // "Категория" take their width from the name column.
     TWordTableFormat f = NetworkTableFormat({45, 40, 66, 75, 65, 80, 84, 60}, 7);
-    return {WordDocumentFromText(layout, f), layout.Text};
+    return {WordDocumentFromText(layout, f), c.StabilityTableText};
 }
 
 TWordReport WordReportFireStability(const TCalcContext& c) {

@@ -63,6 +63,8 @@ TRouteOutcome SearchMineRoute(const TRouteNetwork& network, const TRescueParams&
     outcome.Found = true;
     outcome.StartNode = graph->NodeMap[start];
     outcome.Branches = graph->BestPathBranches;
+    // A team already at the working has nothing to walk and nothing to time.
+    if (outcome.Branches.empty() && routeKind == RouteKindRescue) return outcome;
     if (graphKind == GraphKindTime) {
         outcome.Time = d;
         outcome.Length = graph->PathLength();
@@ -96,12 +98,25 @@ const std::string& NoRouteText() {
     return text;
 }
 
+const std::string& AlreadyThereText() {
+    static const std::string text = Ru("Отделение уже у выработки");
+    return text;
+}
+
 void WriteRouteRow(TModGrid& table, int routeKind, const TRouteOutcome& outcome) {
     const TRouteColumns cols = RouteColumns(routeKind);
     const int row = table.Row();
     if (!outcome.Found) {
         table.SetCells(cols.Route, row, NoRouteText());
         // The length and time of an earlier route would read as this one's.
+        table.SetCells(cols.Time, row, "");
+        table.SetCells(cols.Length, row, "");
+        return;
+    }
+    if (outcome.Branches.empty() && routeKind == RouteKindRescue) {
+        // "0 м" in "0 мин" beside an empty route would read as a route that
+        // was not built.
+        table.SetCells(cols.Route, row, AlreadyThereText());
         table.SetCells(cols.Time, row, "");
         table.SetCells(cols.Length, row, "");
         return;

@@ -45,6 +45,9 @@ std::string TimeText(double minutes);
 std::string LengthText(double metres);
 // "Путь не найден"
 const std::string& NoRouteText();
+// What a rescue route shows when the team's start is already the working's
+// node: nothing to walk, so no route, length or time.
+const std::string& AlreadyThereText();
 
 // Found: route, time and length (and for miners the start node after the
 // caption of column 1); not found: "Путь не найден" with no length or time.

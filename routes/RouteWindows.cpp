@@ -442,6 +442,9 @@ void TRouteWindows::ToolSaveClick() {
         for (size_t c = 0; c < cells.size(); ++c)
             stored.SetCells(static_cast<int>(c) + 1, row, cells[c]);
     }
+    // The routes are stored with the drawing, which now asks about them:
+    // the window has nothing of its own left to save.
+    f->Modified = false;
 }
 
 void TRouteWindows::SetCreateState(int row) {
@@ -659,6 +662,12 @@ void TRouteWindows::ToolViewClick() {
         ShowMessage(Ru("Не построен маршрут"));
         return;
     }
+    if (text == AlreadyThereText()) {
+        RouteBranches.clear();
+        PushRoute();
+        ShowMessage(text);
+        return;
+    }
     FillMasWay(text);
     Minimise();
     Redraw();
@@ -668,7 +677,7 @@ void TRouteWindows::ToolEditClick() {
     if (!form_) return;
     const TModGrid& g = form_->InfoWayPeople;
     const std::string& text = g.Cells(form_->RouteCol(), g.Row());
-    if (text.empty()) {
+    if (text.empty() || text == AlreadyThereText()) {
         Error("Невозможно редактировать маршрут. Нет маршрута.");
         return;
     }

@@ -5,6 +5,7 @@
 #include "app/PrintJob.h"
 #include "platform/RecordingCanvas.h"
 
+#include <set>
 #include <stdexcept>
 
 using namespace arv;
@@ -91,6 +92,31 @@ TEST_F(PrintJobTest, A3PortraitTurnsTheA4PrinterAndPrintsTwoPages) {
     EXPECT_EQ((std::vector<bool>{true, true}), printer.frames);
     // Both pages drew the plan (the first holds all three branches).
     EXPECT_GT(printer.callsPerPage[0], 0u);
+}
+
+// A shown route prints 1.3 mm wide (31 pixels at 600 dpi), not as a 5-pixel
+// hairline; with "Черно-белый принтер" it, the node circles and the labels
+// are black.
+TEST_F(PrintJobTest, ARoutePrintsMillimetresWideAndBlackOnABlackAndWhitePrint) {
+    w->Doc().display.nodeNumbers = w->Doc().display.branchNumbers = 1;
+    for (TFontRecord& f : w->Doc().settings.fonts) f.colour = 0x0000FF;
+    WindowState().ShowRoute = 1;
+    WindowState().RouteBranches = {1, 2};
+    printer.canvas.dpi = 600;
+    for (bool mono : {true, false}) {
+        dlg.BWPrint = mono;
+        ASSERT_EQ(1, PrintPlan(w->Doc(), dlg, w->PrintState, printer).pages);
+        std::set<int32_t> route, labels, nodes;
+        for (const TCanvasCall& call : printer.canvas.calls) {
+            if (call.op == "LineTo" && call.pen.width == 31) route.insert(call.pen.colour);
+            if (call.op == "TextOut") labels.insert(call.font.colour);
+            if (call.op == "Ellipse") nodes.insert(call.brush.colour);
+        }
+        const std::set<int32_t> black{0};
+        EXPECT_EQ(mono ? black : std::set<int32_t>{0x008000}, route);
+        EXPECT_EQ(mono, labels == black && nodes == black);
+    }
+    WindowState().ShowRoute = 0;
 }
 
 TEST_F(PrintJobTest, PagesAreDrawnWithTheStripAtThePageCorner) {

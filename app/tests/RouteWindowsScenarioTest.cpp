@@ -192,8 +192,8 @@ TEST_F(RouteScenarioTest, MinersRouteFromTheFaceAfterAFire) {
     EXPECT_EQ(0x008000u, edited.pixel(kept.x, kept.y) & 0xFFFFFF);
     const std::vector<std::string> stored = {Cell(6, 1), rebuilt};
 
+    // Stored is saved: closing asks nothing.
     r->ToolSaveClick();
-    messages.Expect(mrNo, "Сохранить изменения в файл?");
     r->ToolWayCloseClick();
     EXPECT_EQ(nullptr, r->Form());
     EXPECT_EQ(0, WindowState().ShowRoute);
@@ -247,7 +247,6 @@ TEST_F(RouteScenarioTest, RescueTeamToTheFireAfterAFire) {
     EXPECT_NE(0x008000u, edited.pixel(gone.x, gone.y) & 0xFFFFFF);
     EXPECT_EQ(0x008000u, edited.pixel(west.x, west.y) & 0xFFFFFF);
     r->ToolSaveClick();
-    messages.Expect(mrNo, "Сохранить изменения в файл?");
     ASSERT_TRUE(r->FormClose());
 
     ViewingLater();
@@ -342,7 +341,7 @@ TEST_F(RouteWindowsUiTest, MinersWindowFromTheMenuAndTheToolBar) {
     // Stored and closed from the tool bar.
     p->IDrawWinForm->Action("ToolSave")->trigger();
     EXPECT_TRUE(p->DrawWin->DrawingModified);
-    messages.Expect(mrNo, "Сохранить изменения в файл?");
+    // What is stored goes with the drawing: the window asks nothing more.
     Trigger("ToolWayClose");
     EXPECT_EQ(nullptr, routes::RouteFormWindow());
     for (int i = 0; i < routes::RouteToolCount; ++i)

@@ -1,6 +1,8 @@
 // The check of the plan against the branch table, its log lines and boxes.
 #include "DrawWinTestSupport.h"
 
+#include "calc/engine/NetworkPreparation.h"
+
 using namespace arv;
 using namespace arv::test;
 
@@ -129,6 +131,20 @@ TEST_F(SchemeChecksTest, AgreeingSchemeSaysSo) {
     messages.Expect(mrOk, "Схема не соответствует расчетным данным\r\nСмотрите закладку "
                           "\"Лог\"!\r\n");
     w->MEQClick();
+    EXPECT_EQ(0u, messages.PendingExpectations());
+}
+
+// A hanging node typed into the table but not on the plan: the question
+// says so, since "Да" would compute another mine.
+TEST_F(SchemeChecksTest, HangingNodeQuestionSaysWhenTheNodeIsNotOnThePlan) {
+    ThreeBranches();
+    Branch(2, 1, 1, 2);
+    Branch(3, 2, 2, 3);
+    Branch(4, 3, 3, 99);
+    t.UzPov = "1;";
+    messages.Expect(mrCancel, "Ошибка: Узел 99 висячий, на схеме такого узла нет. Внести его в "
+                              "список узлов поверхности?");
+    PrepareNetwork(t, calc);
     EXPECT_EQ(0u, messages.PendingExpectations());
 }
 

@@ -155,7 +155,7 @@ void CalcBranchResistances(TNetworkTables& t) {
             t.ActivePage = PageNetwork;
             g.SetCurrent(3 + i, r);
             ScrollRowIntoView(g, r);
-            ShowCalcMessage(Ru("Ошибка в данных"));
+            ShowCalcMessage(Ru("Ошибка в данных. ") + BadCellText(g, Ru("Сеть"), 3 + i, r));
             return;
         }
         const double q2 = v[2] * v[2];

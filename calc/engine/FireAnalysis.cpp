@@ -89,6 +89,7 @@ bool Rasc_PogClick(TNetworkTables& t, TCalcContext& c) {
         }
     } end{g, c, r, n, p, keptType, file};
 
+    if (!CheckBranchNumberCells(t, c, g, {18}, r)) return false;
     double h = CellNumber(g.Cells(18, r));
     if (h == 0) {
         SetScreenCursor(TCursor::Default);
@@ -97,6 +98,7 @@ bool Rasc_PogClick(TNetworkTables& t, TCalcContext& c) {
                        "", TMsgButtons::YesNo, TMsgIcon::Information) != mrYes)
             return false;
         FTeplD().ShowModal();
+        if (!CheckBranchNumberCells(t, c, g, {18}, r)) return false;
         h = CellNumber(g.Cells(18, r));
         SetScreenCursor(TCursor::HourGlass);
     }
@@ -212,7 +214,9 @@ bool Rasc_PogClick(TNetworkTables& t, TCalcContext& c) {
     return true;
 }
 
-bool CalcFireBranch(TNetworkTables&, TCalcContext& c, TModGrid& g) {
+bool CalcFireBranch(TNetworkTables& t, TCalcContext& c, TModGrid& g) {
+    // Length, section, flow and velocity: a typo is no 0 here either.
+    if (!CheckBranchNumberCells(t, c, g, {5, 6, 12, 13})) return false;
     TWaitCursor wait;
     std::fill(c.SmokedBranchMark.begin(), c.SmokedBranchMark.end(), 0);
     const int unit = c.CalcOptions.FlowUnit == 0 ? 1 : c.CalcOptions.FlowUnit;
@@ -363,6 +367,7 @@ void Rasc_KoncClick(TNetworkTables& t, TCalcContext& c) {
         ShowCalculationNeeded();
         return;
     }
+    if (!CheckBranchNumberCells(t, c, t.TablDan, {16})) return;
     TResultsWatch::TSuspend suspend(t.NormalResults);
     CalcConcentration(c, t.TablDan);
 }

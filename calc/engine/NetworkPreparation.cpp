@@ -3,12 +3,14 @@
 #include "calc/model/BranchTypes.h"
 #include "calc/model/DecimalText.h"
 #include "calc/model/TableSort.h"
+#include "calc/window/WindowHosts.h"
 
 #include "platform/Cp1251.h"
 #include "platform/NumberFormat.h"
 #include "platform/NumberParse.h"
 #include "platform/Services.h"
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 #include <utility>
@@ -46,6 +48,13 @@ bool CellReal(std::string_view cell, double& value) {
         return true;
     }
     return TryCellToFloat(cell, value);
+}
+
+// A cell that reads as the number 0 or holds nothing: CellToIntDef0 gives 0
+// for these as for a typo.
+bool IsZeroOrEmpty(std::string_view cell) {
+    double v = 0;
+    return CellReal(cell, v) && v == 0;
 }
 
 // Resistance from the working's geometry: alpha * P * L / S^3 with
@@ -203,15 +212,28 @@ private:
         return false;
     }
 
+    // A node or branch number cell: empty is 0, a text that is no whole
+    // number is reported rather than taken for 0.
+    bool BranchInt(const std::string& owner, int row, int col, int& value) {
+        const std::string& cell = dan_.Cells(col, row);
+        value = CellToIntDef0(cell);
+        if (value != 0 || IsZeroOrEmpty(cell)) return true;
+        FailAtBranch(t_, c_, BadNumberText(owner, dan_, col, cell), 1, row);
+        return false;
+    }
+
     bool ReadBranchRow(int row) {
-        const int n = CellToIntDef0(dan_.Cells(0, row));
+        int n = 0;
+        if (!BranchInt(Ru("Ошибка номера ветви"), row, 0, n)) return false;
         if (n <= 0 || n > MaxBranchCount) {
             FailAtBranch(t_, c_, Ru("Ошибка номера ветви ") + IntToStr(n), 1, row);
             return false;
         }
         const std::string ns = IntToStr(n);
-        int begin = CellToIntDef0(dan_.Cells(1, row));
-        int end = CellToIntDef0(dan_.Cells(2, row));
+        int begin = 0, end = 0;
+        if (!BranchInt(Ru("Ошибка: ветвь ") + ns, row, 1, begin) ||
+            !BranchInt(Ru("Ошибка: ветвь ") + ns, row, 2, end))
+            return false;
         double r = 0, length = 0, section = 0, slope = 0;
         if (!BranchReal(n, row, 4, r) || !BranchReal(n, row, 5, length) ||
             !BranchReal(n, row, 6, section))
@@ -407,8 +429,18 @@ private:
                 return false;
             }
             c_.NodeElevation[k] = elevation;
-            c_.NodeX[k] = CellToIntDef0(g.Cells(5, row));
-            c_.NodeY[k] = CellToIntDef0(g.Cells(6, row));
+            // Coordinates are whole metres: a typed fraction is rounded, a
+            // typo is reported rather than taken for 0.
+            double xy[2] = {0, 0};
+            for (int i = 0; i < 2; ++i) {
+                if (CellReal(g.Cells(5 + i, row), xy[i]) && std::fabs(xy[i]) < 2e9) continue;
+                Fail(c_, BadNumberText(Ru("Ошибка: узел ") + IntToStr(k), g, 5 + i,
+                                       g.Cells(5 + i, row)));
+                t_.GotoTableRow(k);
+                return false;
+            }
+            c_.NodeX[k] = static_cast<int>(Round(xy[0]));
+            c_.NodeY[k] = static_cast<int>(Round(xy[1]));
         }
         return true;
     }
@@ -506,6 +538,25 @@ void ReadBranchTableAlt(TNetworkTables& t, TCalcContext& c) {
     TBranchTableReader(t, c, true).Read();
 }
 
+bool CheckBranchNumberCells(TNetworkTables& t, TCalcContext& c, TModGrid& g,
+                            std::initializer_list<int> columns, int row) {
+    const int first = row >= 0 ? row : FirstDataRow;
+    const int last = row >= 0 ? row : g.RowCount() - 1;
+    for (int r = std::max(first, FirstDataRow); r <= last && r < g.RowCount(); ++r) {
+        for (int col : columns) {
+            const std::string& cell = g.Cells(col, r);
+            double v = 0;
+            if (CellReal(cell, v)) continue;
+            Fail(c, BadNumberText(Ru("Ошибка: ветвь ") + Trim(g.Cells(0, r)), g, col, cell));
+            t.ActivePage = &g == &t.TablDanRev ? PageReverse : PageNetwork;
+            g.SetCurrent(col, r);
+            ScrollRowIntoView(g, r);
+            return false;
+        }
+    }
+    return true;
+}
+
 std::string GeometryResistanceText(const TModGrid& dan, int row) {
     double length = 0, section = 0, alpha = 0, factor = 4.0;
     if (!CellReal(dan.Cells(5, row), length) || !CellReal(dan.Cells(6, row), section) ||
@@ -555,8 +606,13 @@ void CheckNodesAndFillNodeTable(TNetworkTables& t, TCalcContext& c) {
         int in = c.NodeInCount[k], out = c.NodeOutCount[k];
         if (!((out == 0 && in == 1) || (in == 0 && out == 1))) continue;
         SetScreenCursor(TCursor::Default);
-        int answer = MessageBox(Ru("Ошибка: Узел ") + IntToStr(k) +
-                                    Ru(" висячий, Внести его в список узлов поверхности?"),
+        // A node typed into the tables that the plan lacks is most likely a
+        // typo: "Да" would compute another mine without a further word.
+        const std::string where = DrawingHost().NodeMissingFromPlan(k)
+                                      ? Ru(" висячий, на схеме такого узла нет. Внести")
+                                      : Ru(" висячий, Внести");
+        int answer = MessageBox(Ru("Ошибка: Узел ") + IntToStr(k) + where +
+                                    Ru(" его в список узлов поверхности?"),
                                 "", TMsgButtons::YesCancel, TMsgIcon::Information);
         if (answer == mrYes) {
             t.ActivePage = PageGeneral;

@@ -7,6 +7,7 @@
 #include "calc/model/CalcModel.h"
 #include "calc/model/NetworkTables.h"
 
+#include <initializer_list>
 #include <string>
 #include <string_view>
 
@@ -38,6 +39,15 @@ void CheckNodesAndFillNodeTable(TNetworkTables& t, TCalcContext& c);
 // The node table row of a node number; a new row below the current one when
 // the table has none.
 int FindNodeRow(TNetworkTables& t, int node);
+
+// Every cell of the columns in the data rows of a branch table (one row
+// only when row >= 0) reads as a number, an empty one as 0. The first that
+// does not is shown ("Ошибка: ветвь N: неверное число ... в столбце ..."),
+// selected on its page, and sets CalcErrorFlag; false then. A calculation
+// that reads cells the preparation does not check calls this first, so that
+// a typo never counts as 0.
+bool CheckBranchNumberCells(TNetworkTables& t, TCalcContext& c, TModGrid& g,
+                            std::initializer_list<int> columns, int row = -1);
 
 // A calculation message: the normal cursor back, then an information box
 // with a single Cancel button.

@@ -33,28 +33,52 @@ std::string TextOr(const std::string& cell, const char* def) {
     return IsEmptyCell(cell) ? std::string(def) : ToPointDecimalUnquoted(cell);
 }
 
-int IntCell(const std::string& cell) {
-    return StrToInt(Trim(ToCommaDecimal(cell)));
+// The tables by the names of the data window's pages, for the messages.
+constexpr const char* kBranchTable = "Сеть";
+constexpr const char* kFanTable = "Вентиляторы";
+constexpr const char* kNodeTable = "Узлы";
+
+// An integer cell; a text that is no number raises the conversion error that
+// stops the export, saying where the cell is.
+int IntCell(const TModGrid& g, const char* table, int col, int row) {
+    return StrictCellInt(g, Ru(table), col, row);
 }
 
-// A decimal cell; an empty one gives def, a text that is no number raises
-// the conversion error that stops the export.
-double RealCell(const std::string& cell, double def) {
+// A decimal cell; an empty one gives def, a text that is no number stops the
+// export as above.
+double RealCell(const TModGrid& g, const char* table, int col, int row, double def) {
+    if (IsEmptyCell(g.Cells(col, row))) return def;
+    return StrictCellReal(g, Ru(table), col, row);
+}
+
+// A number cell as the exchange files carry it, or the default when empty;
+// a text that is no number stops the export rather than go into the file.
+std::string NumberOr(const TModGrid& g, const char* table, int col, int row, const char* def) {
+    const std::string& cell = g.Cells(col, row);
     if (IsEmptyCell(cell)) return def;
-    return StrToFloat(ToPointDecimal(cell), '.');
+    StrictCellReal(g, Ru(table), col, row);
+    return ToPointDecimalUnquoted(cell);
+}
+
+// The node numbers of a branch row go into the file as typed, when they are
+// numbers.
+void CheckNodeCells(const TModGrid& d, int row) {
+    for (int col : {1, 2})
+        if (!IsEmptyCell(d.Cells(col, row))) IntCell(d, kBranchTable, col, row);
 }
 
 std::string Fixed(double value, const char* picture) {
     return FormatFloat(picture, value, '.');
 }
 
-std::string LengthField(const std::string& cell, bool lenient) {
+std::string LengthField(const TModGrid& d, int row, bool lenient) {
+    const std::string& cell = d.Cells(5, row);
     if (IsEmptyCell(cell)) return "0";
     double length = 0;
     if (lenient) {
         if (!TryCellToFloat(cell, length)) length = 0;
     } else {
-        length = RealCell(cell, 0);
+        length = RealCell(d, kBranchTable, 5, row, 0);
     }
     return Format("%5d", {Round(length)});
 }
@@ -107,7 +131,7 @@ int FanRowOf(const TNetworkTables& t, int number) {
     const TModGrid& v = t.TablVen;
     for (int r = v.FixedRows(); r < v.RowCount(); ++r) {
         if (IsEmptyCell(v.Cells(0, r))) continue;
-        if (IntCell(v.Cells(0, r)) == number) return r;
+        if (IntCell(v, kFanTable, 0, r) == number) return r;
     }
     return -1;
 }
@@ -119,7 +143,7 @@ int NodeRowOf(const TNetworkTables& t, int number) {
     for (int r = 2; r < d.RowCount(); ++r) {
         if (IsEmptyCell(d.Cells(0, r)))
             throw TExportStop{Ru("Неверные данные в таблице узлов. Произведите расчет.")};
-        if (IntCell(d.Cells(0, r)) == number) return r;
+        if (IntCell(d, kNodeTable, 0, r) == number) return r;
     }
     return -1;
 }
@@ -130,8 +154,8 @@ std::string FanFields(const TNetworkTables& t, int number) {
     int row = FanRowOf(t, number);
     double a = 0, c = 0;
     if (row >= 0) {
-        a = std::fabs(RealCell(t.TablVen.Cells(3, row), 0));
-        c = RealCell(t.TablVen.Cells(5, row), 0);
+        a = std::fabs(RealCell(t.TablVen, kFanTable, 3, row, 0));
+        c = RealCell(t.TablVen, kFanTable, 5, row, 0);
     }
     return Fixed(a, "0.00000") + "|" + Fixed(c, "0.00000");
 }
@@ -142,52 +166,60 @@ bool IsFan(const std::string& typeCell) {
 
 using TLineSink = std::vector<std::string>;
 
-// Calls write(cell, number, figure values) for every branch row with a number.
+// Calls write(cell, number, figure values, row) for every branch row with a
+// number.
 template <class TWrite>
 void ForEachBranchRow(const TNetworkTables& t, const TExchangePlan& plan, TWrite write) {
     const TModGrid& d = t.TablDan;
     for (int r = d.FixedRows(); r < d.RowCount(); ++r) {
         auto c = [&](int col) -> const std::string& { return d.Cells(col, r); };
         if (IsEmptyCell(c(0))) continue;
-        const int number = IntCell(c(0));
+        const int number = IntCell(d, kBranchTable, 0, r);
         const TFigureValues fig = FigureValues(plan, number);
-        write(c, number, fig);
+        write(c, number, fig, r);
     }
 }
 
 void WriteTreskBranches(const TNetworkTables& t, const TExchangePlan& plan, TLineSink& out) {
-    ForEachBranchRow(t, plan, [&](auto c, int number, const TFigureValues& fig) {
+    const TModGrid& d = t.TablDan;
+    ForEachBranchRow(t, plan, [&](auto c, int number, const TFigureValues& fig, int r) {
+        auto num = [&](int col, const char* def) { return NumberOr(d, kBranchTable, col, r, def); };
+        CheckNodeCells(d, r);
         std::string line = "1|" + ToCommaDecimal(c(0)) + "|" + IntToStr(fig.Styled) + "|" +
                            ToCommaDecimal(c(1)) + "|" + ToCommaDecimal(c(2)) + "|" +
-                           Quoted(ToPointDecimalUnquoted(c(15))) + "|" + LengthField(c(5), true) +
-                           "|" + IntToStr(fig.PlaPosition) + "|" + TextOr(c(21), "0") + "|";
+                           Quoted(ToPointDecimalUnquoted(c(15))) + "|" + LengthField(d, r, true) +
+                           "|" + IntToStr(fig.PlaPosition) + "|" + num(21, "0") + "|";
         if (IsFan(c(3)))
             line += FanFields(t, number);
         else
-            line += Fixed(RealCell(c(4), 0.000001) + RealCell(c(8), 0), "0.000000") + "|0.0";
-        line += "|0.0|0.0|0.0|0.0|" + TextOr(c(6), "0.0") + "|" + TextOr(c(20), "0.0") + "|" +
-                TextOr(c(22), "0.0") + "|" + IntToStr(fig.PlaColour) + "|0|0.0|" +
-                TextOr(c(10), "0.0") + "|0.0|0.0|0.0|" + TextOr(c(18), "0.0") +
-                "|0.0|0.0|0.0|0.0|0.15|12.0|0|0|0|0|" + IntToStr(fig.FreshAir);
+            line += Fixed(RealCell(d, kBranchTable, 4, r, 0.000001) +
+                              RealCell(d, kBranchTable, 8, r, 0),
+                          "0.000000") +
+                    "|0.0";
+        line += "|0.0|0.0|0.0|0.0|" + num(6, "0.0") + "|" + num(20, "0.0") + "|" + num(22, "0.0") +
+                "|" + IntToStr(fig.PlaColour) + "|0|0.0|" + num(10, "0.0") + "|0.0|0.0|0.0|" +
+                num(18, "0.0") + "|0.0|0.0|0.0|0.0|0.15|12.0|0|0|0|0|" + IntToStr(fig.FreshAir);
         out.push_back(line);
     });
 }
 
 void WriteVeltorBranches(const TNetworkTables& t, const TExchangePlan& plan, TLineSink& out) {
-    ForEachBranchRow(t, plan, [&](auto c, int number, const TFigureValues& fig) {
+    const TModGrid& d = t.TablDan;
+    ForEachBranchRow(t, plan, [&](auto c, int number, const TFigureValues& fig, int r) {
+        auto num = [&](int col, const char* def) { return NumberOr(d, kBranchTable, col, r, def); };
+        CheckNodeCells(d, r);
         std::string line = "1|" + ToCommaDecimal(c(0)) + "|" + ToCommaDecimal(c(1)) + "|" +
                            ToCommaDecimal(c(2)) + "|" + Quoted(ToCommaDecimal(c(3))) + "|" +
-                           Quoted(ToPointDecimalUnquoted(c(15))) + "|" + LengthField(c(5), false) +
-                           "|" + TextOr(c(6), "0.0") + "|" + TextOr(c(7), "0.0") + "|";
+                           Quoted(ToPointDecimalUnquoted(c(15))) + "|" + LengthField(d, r, false) +
+                           "|" + num(6, "0.0") + "|" + TextOr(c(7), "0.0") + "|";
         if (IsFan(c(3)))
             line += FanFields(t, number);
         else
-            line += Fixed(RealCell(c(4), 0.000001), "0.000000") + "|" +
-                    Fixed(RealCell(c(8), 0), "0.000");
-        line += "|" + TextOr(c(10), "0.0") + "|" + TextOr(c(18), "0.0") + "|" +
-                TextOr(c(20), "0.0") + "|" + TextOr(c(21), "0") + "|" + TextOr(c(22), "0.0") + "|" +
-                IntToStr(fig.PlaPosition) + "|" + IntToStr(fig.PlaColour) + "|" +
-                IntToStr(fig.FreshAir);
+            line += Fixed(RealCell(d, kBranchTable, 4, r, 0.000001), "0.000000") + "|" +
+                    Fixed(RealCell(d, kBranchTable, 8, r, 0), "0.000");
+        line += "|" + num(10, "0.0") + "|" + num(18, "0.0") + "|" + num(20, "0.0") + "|" +
+                num(21, "0") + "|" + num(22, "0.0") + "|" + IntToStr(fig.PlaPosition) + "|" +
+                IntToStr(fig.PlaColour) + "|" + IntToStr(fig.FreshAir);
         out.push_back(line);
     });
 }
@@ -233,7 +265,8 @@ void WriteTreskText(const std::string& fileName, const TNetworkTables& t,
         for (const auto& n : plan.Nodes) {
             if (n.Number < 1) continue;
             const int row = NodeRowOf(t, n.Number);
-            const std::string elevation = row < 0 ? "0.0" : TextOr(t.TablDavl.Cells(4, row), "0.0");
+            const std::string elevation =
+                row < 0 ? "0.0" : NumberOr(t.TablDavl, kNodeTable, 4, row, "0.0");
             const std::string kind = n.Surface ? "1" : "0";
             out.push_back("2|" + IntToStr(n.Number) + "|" + IntToStr(Round((n.X - e.MinX) / 10.0)) +
                           "|" + IntToStr(Round((e.MaxY - n.Y) / 10.0)) + "|" + elevation + "|" +
@@ -260,8 +293,9 @@ void WriteVeltorText(const std::string& fileName, const TNetworkTables& t,
             std::string fields = "0|0|0.0";
             if (row >= 0) {
                 const TModGrid& d = t.TablDavl;
-                fields = TextOr(d.Cells(5, row), "0") + "|" + TextOr(d.Cells(6, row), "0") + "|" +
-                         TextOr(d.Cells(4, row), "0.0");
+                fields = NumberOr(d, kNodeTable, 5, row, "0") + "|" +
+                         NumberOr(d, kNodeTable, 6, row, "0") + "|" +
+                         NumberOr(d, kNodeTable, 4, row, "0.0");
             }
             out.push_back("2|" + IntToStr(n.Number) + "|" + IntToStr(int64_t{n.X} - e.MinX) + "|" +
                           IntToStr(int64_t{e.MaxY} - n.Y) + "|" + fields + "|" +

@@ -34,15 +34,19 @@ TBaseBranch EmptyBranchRow() {
     return b;
 }
 
-// The integer of a cell, 0 for an empty one.
-int32_t CellInt(const TModGrid& g, int col, int row) {
+// The integer of a cell, 0 for an empty one; a text that is no number stops
+// the scheme with a message that says where the cell is.
+int32_t CellInt(const TModGrid& g, const char* table, int col, int row) {
     std::string text = Trim(g.Cells(col, row));
-    return text.empty() ? 0 : StrToInt(text);
+    return text.empty() ? 0 : StrictCellInt(g, Ru(table), col, row);
 }
+
+constexpr const char* kBranchTable = "Сеть";
+constexpr const char* kNodeTable = "Узлы";
 
 // Takes the cell's integer and empties the cell.
 int32_t TakeInt(TModGrid& g, int col, int row) {
-    int32_t v = CellInt(g, col, row);
+    int32_t v = CellInt(g, kBranchTable, col, row);
     g.SetCells(col, row, "");
     return v;
 }
@@ -53,16 +57,16 @@ void FillBaseFromImport(TNetworkTables& t) {
     base.BaseTurns.resize(kTurnGrowth);
     ForEachNumberedRow(t.TablDavl, [&](int r) {
         TModGrid& g = t.TablDavl;
-        base.BaseNodes.push_back(
-            {CellInt(g, 0, r), CellInt(g, 5, r), CellInt(g, 6, r), CellInt(g, 1, r)});
+        base.BaseNodes.push_back({CellInt(g, kNodeTable, 0, r), CellInt(g, kNodeTable, 5, r),
+                                  CellInt(g, kNodeTable, 6, r), CellInt(g, kNodeTable, 1, r)});
     });
     TModGrid& d = t.TablDan;
     ForEachNumberedRow(d, [&](int r) {
         TBaseBranch b = EmptyBranchRow();
         const int i = static_cast<int>(base.BaseBranches.size());
-        b[kBaseNumber] = StrToInt(Trim(d.Cells(0, r)));
-        b[kBaseBeginNode] = StrToInt(Trim(d.Cells(1, r)));
-        b[kBaseEndNode] = StrToInt(Trim(d.Cells(2, r)));
+        b[kBaseNumber] = StrictCellInt(d, Ru(kBranchTable), 0, r);
+        b[kBaseBeginNode] = StrictCellInt(d, Ru(kBranchTable), 1, r);
+        b[kBaseEndNode] = StrictCellInt(d, Ru(kBranchTable), 2, r);
         b[kBaseFreshAir] = TakeInt(d, TreskFreshAirCol, r);
         b[kBaseOutsideType] = TakeInt(d, TreskOutsideTypeCol, r);
         if (!Trim(d.Cells(TreskPlaPositionCol, r)).empty()) {
@@ -209,14 +213,15 @@ void FillBaseFromDataTables(const TNetworkTables& t) {
     base.BaseTurns.resize(kTurnGrowth);
     ForEachNumberedRow(t.TablDavl, [&](int r) {
         const TModGrid& g = t.TablDavl;
-        base.BaseNodes.push_back({StrToInt(Trim(g.Cells(0, r))), StrToInt(Trim(g.Cells(4, r))),
-                                  StrToInt(Trim(g.Cells(5, r))), StrToInt(Trim(g.Cells(1, r)))});
+        const std::string table = Ru(kNodeTable);
+        base.BaseNodes.push_back({StrictCellInt(g, table, 0, r), StrictCellInt(g, table, 4, r),
+                                  StrictCellInt(g, table, 5, r), StrictCellInt(g, table, 1, r)});
     });
     ForEachNumberedRow(t.TablDan, [&](int r) {
         // Only three fields come from the table; the rest keep the values of
         // an empty row, so that nothing reads beyond what was filled.
         TBaseBranch b = EmptyBranchRow();
-        for (int k = 0; k < 3; ++k) b[k] = StrToInt(Trim(t.TablDan.Cells(k, r)));
+        for (int k = 0; k < 3; ++k) b[k] = StrictCellInt(t.TablDan, Ru(kBranchTable), k, r);
         base.BaseBranches.push_back(b);
         base.BaseBranchNames.push_back("");
     });

@@ -226,20 +226,20 @@ private:
         throw ETreskRecordError(Ru("Файл Tresk, строка ") + IntToStr(lineNo_) + ": " + what);
     }
 
+    [[noreturn]] void FailNumber(const TFields& f, int n) const {
+        Fail(Ru("поле ") + IntToStr(n) + Ru(": неверное число \"") + f[n] + "\"");
+    }
+
     int IntField(const TFields& f, int n) const {
-        try {
-            return StrToInt(ToCommaDecimal(f[n]));
-        } catch (const EConvertError& e) {
-            Fail(Ru("поле ") + IntToStr(n) + ": " + e.Message());
-        }
+        int v = 0;
+        if (!TryStrToInt(ToCommaDecimal(f[n]), v)) FailNumber(f, n);
+        return v;
     }
 
     double RealField(const TFields& f, int n) const {
-        try {
-            return StrToFloat(ToCommaDecimal(f[n]), ',');
-        } catch (const EConvertError& e) {
-            Fail(Ru("поле ") + IntToStr(n) + ": " + e.Message());
-        }
+        double v = 0;
+        if (!TryStrToFloat(ToCommaDecimal(f[n]), v, ',')) FailNumber(f, n);
+        return v;
     }
 
     int CoordinateField(const TFields& f, int n) const {

@@ -1,5 +1,9 @@
 #include "calc/model/DecimalText.h"
 
+#include "calc/model/ModGrid.h"
+#include "calc/model/NetworkTables.h"
+#include "platform/Cp1251.h"
+#include "platform/Errors.h"
 #include "platform/NumberFormat.h"
 #include "platform/NumberParse.h"
 #include "platform/StringGrid.h"
@@ -98,6 +102,30 @@ void PutBranchNumbersInColumnForm(TStringGridModel& grid, int firstRow) {
             std::string formed = BranchNumberInColumnForm(col, cell);
             if (formed != cell) grid.SetCells(col, row, formed);
         }
+}
+
+std::string BadCellText(const TModGrid& g, std::string_view table, int col, int row) {
+    std::string heading = Trim(g.Cells(col, 0));
+    const std::string second = Trim(g.Cells(col, 1));
+    if (!second.empty()) heading += (heading.empty() ? "" : " ") + second;
+    // A table without headings names the column by its place.
+    heading = heading.empty() ? IntToStr(col + 1) : "\"" + heading + "\"";
+    return Ru("Таблица \"") + std::string(table) + Ru("\", строка ") +
+           IntToStr(row - FirstDataRow + 1) + Ru(": неверное число \"") + g.Cells(col, row) +
+           Ru("\" в столбце ") + heading;
+}
+
+int StrictCellInt(const TModGrid& g, std::string_view table, int col, int row) {
+    int v = 0;
+    if (!TryStrToInt(Trim(ToCommaDecimal(g.Cells(col, row))), v))
+        throw EConvertError(BadCellText(g, table, col, row));
+    return v;
+}
+
+double StrictCellReal(const TModGrid& g, std::string_view table, int col, int row) {
+    double v = 0;
+    if (!TryCellToFloat(g.Cells(col, row), v)) throw EConvertError(BadCellText(g, table, col, row));
+    return v;
 }
 
 } // namespace arv

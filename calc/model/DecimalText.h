@@ -29,4 +29,16 @@ std::string BranchNumberInColumnForm(int col, std::string_view text);
 // Every number of the branch table's rows from firstRow in its column's form.
 void PutBranchNumbersInColumnForm(TStringGridModel& grid, int firstRow);
 
+class TModGrid;
+
+// A cell that is no number, told so that the user finds it: the table, the
+// data row (counted from 1) and the column by its heading, as in
+// "Таблица \"Сеть\", строка 3: неверное число \"NaN\" в столбце \"Номер ветви\"".
+std::string BadCellText(const TModGrid& g, std::string_view table, int col, int row);
+// A cell as an integer or a real (blanks dropped, either separator). A cell
+// that is no number raises EConvertError with BadCellText: the exports stop
+// on it in words the user reads.
+int StrictCellInt(const TModGrid& g, std::string_view table, int col, int row);
+double StrictCellReal(const TModGrid& g, std::string_view table, int col, int row);
+
 } // namespace arv

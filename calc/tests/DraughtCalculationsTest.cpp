@@ -330,7 +330,8 @@ TEST(BranchResistances, FromAPressureSurvey) {
     // A cell that is no number stops the calculation there, the cell selected.
     t.TablID.SetCells(4, 3, "5,5,5");
     t.TablID.SetCells(6, 5, "");
-    messages.Expect(mrCancel, "Ошибка в данных");
+    messages.Expect(mrCancel, "Ошибка в данных. Таблица \"Сеть\", строка 2: неверное число "
+                              "\"5,5,5\" в столбце 5");
     CalcBranchResistances(t);
     EXPECT_EQ(4, t.TablID.Col());
     EXPECT_EQ(3, t.TablID.Row());

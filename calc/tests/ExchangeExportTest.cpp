@@ -123,11 +123,22 @@ TEST_F(TExportFixture, BadTableDataWritesNothingAndLeavesTheFlagDown) {
         old << "old";
     }
     // The Veltor length must be a number: the conversion error stops it.
-    messages.Expect(mrOk, "'abc' is not a valid floating point value");
+    messages.Expect(mrOk,
+                    "Таблица \"Сеть\", строка 2: неверное число \"abc\" в столбце \"Длина м\"");
     ExportWrittenFlag() = 1;
     WriteVeltorText(file.string(), tables, plan);
     EXPECT_EQ(0, ExportWrittenFlag());
     EXPECT_EQ("old", ReadUtf8(file));
+    tables.TablVen.SetCells(0, 2, "NaN");
+    messages.Expect(mrOk, "Таблица \"Вентиляторы\", строка 1: неверное число \"NaN\" в "
+                          "столбце \"Номер ветви\"");
+    WriteTreskText(file.string(), tables, plan);
+    tables.TablVen.SetCells(0, 2, "3");
+    tables.TablDan.SetCells(6, 2, "x"); // a column the file carries as typed
+    messages.Expect(mrOk,
+                    "Таблица \"Сеть\", строка 1: неверное число \"x\" в столбце \"Сеч. кв.м\"");
+    WriteTreskText(file.string(), tables, plan);
+    tables.TablDan.SetCells(6, 2, "12,4");
 
     // A node row without its number: the node table was not computed.
     tables.TablDavl.SetCells(0, 3, "");

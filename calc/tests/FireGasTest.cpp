@@ -349,4 +349,25 @@ TEST_F(FireInAFace, StaleResultsAreRefusedAndTheSpreadRunsOnce) {
     EXPECT_EQ(messages.Shown().size(), 4u);
 }
 
+// A word in a number column an analysis reads stops it where it stands; it
+// is never read as 0.
+TEST_F(FireInAFace, WordsInTheColumnsTheAnalysesReadStopThem) {
+    t.TablDan.SetCells(16, fireRow, Ru("Лава"));
+    Rasc_ERClick(t, c);
+    messages.Expect(mrCancel,
+                    "Ошибка: ветвь 4: неверное число \"Лава\" в столбце \"Газов. м3/мин\"");
+    Rasc_KoncClick(t, c);
+    EXPECT_EQ("16", t.TablDan.Cells(17, fireRow) + std::to_string(t.TablDan.Col()));
+    t.TablDan.SetCells(16, fireRow, "");
+    t.TablDan.SetCells(18, fireRow, "2O");
+    messages.Expect(mrYes);
+    messages.Expect(mrCancel,
+                    "Ошибка: ветвь 4: неверное число \"2O\" в столбце \"Ест.т. Тепл.д.\"");
+    EXPECT_FALSE(Rasc_PogClick(t, c));
+    t.TablDan.SetCells(3, fireRow, Ru("ПЖ"));
+    t.TablDan.SetCells(13, fireRow, "n/a");
+    messages.Expect(mrCancel, "Ошибка: ветвь 4: неверное число \"n/a\" в столбце \"Скор. м/с\"");
+    EXPECT_FALSE(CalcFireBranch(t, c, t.TablDan));
+}
+
 } // namespace

@@ -322,6 +322,16 @@ TEST_F(PreparationTest, EveryCheckStopsWithItsMessage) {
          "Ошибка: ветвь 3: неверное число \"1,2,3\" в столбце \"Длина м\"", 4},
         {"alpha not a number", [](PreparationTest& f) { f.t.TablDan.SetCells(7, 2, Ru("x-к")); },
          "Ошибка: ветвь 1: неверное число \"x-к\" в столбце \"К.аэр сопр.\"", 2},
+        // A word in a number cell is no 0: not a branch 0, not a node 0.
+        {"branch number a word", [](PreparationTest& f) { f.t.TablDan.SetCells(0, 3, "NaN"); },
+         "Ошибка номера ветви: неверное число \"NaN\" в столбце \"Номер ветви\"", 3},
+        {"end node a word", [](PreparationTest& f) { f.t.TablDan.SetCells(2, 4, Ru("Лава")); },
+         "Ошибка: ветвь 3: неверное число \"Лава\" в столбце \"Кон. узел\"", 4},
+        {"regulator a word", [](PreparationTest& f) { f.t.TablDan.SetCells(8, 3, "o,5"); },
+         "Ошибка: ветвь 2: неверное число \"o,5\" в столбце \"Зад.R регул, km\"", 3},
+        {"node coordinate a word",
+         [](PreparationTest& f) { f.t.TablDavl.SetCells(6, f.b.Node(1, 100, 0, 0), "y"); },
+         "Ошибка: узел 1: неверное число \"y\" в столбце \"Координата Y\"", -1},
     };
     for (const TErrorCase& ec : cases) {
         SCOPED_TRACE(ec.name);

@@ -71,6 +71,7 @@ bool ReverseFireAnalysis(TDataWindowController& w) {
             return false;
         }
         handled = true;
+        if (!CheckBranchNumberCells(t, c, rev, {18}, i)) return false;
         const double h = CellNumber(rev.Cells(18, i));
         if (h == 0) {
             ShowCalcMessage(Ru("Не расчитана тепловая депрессия для ветви ") + rev.Cells(0, i));
@@ -104,7 +105,11 @@ bool ReverseFireAnalysis(TDataWindowController& w) {
                         : "!номер!начальный!конечный!  Расход воздуха,м3/мин. !Отклонение,% !"));
         page.Add(Ru("!ветви!   узел  !  узел  !требуем!норм.реж!авар.реж!          !"));
         page.Add("!-----!---------!--------!-------!--------!--------!----------!");
-        const TModGrid& dan = t.TablDan;
+        TModGrid& dan = t.TablDan;
+        if (!CheckBranchNumberCells(t, c, dan, {10, 11})) {
+            SetScreenCursor(TCursor::Default);
+            return false;
+        }
         for (int r = FirstDataRow; r < dan.RowCount(); ++r) {
             const int m = CellToIntDef0(dan.Cells(0, r));
             if (m < 1 || m > MaxBranchCount) continue;
@@ -274,6 +279,7 @@ void Av_KoncClick(TDataWindowController& w) {
             ShowCalculationNeeded();
             return;
         }
+        if (!CheckBranchNumberCells(t, w.CalcContext(), t.TablDanRev, {16})) return;
         TResultsWatch::TSuspend suspend(t.ReverseResults);
         CalcConcentration(w.CalcContext(), t.TablDanRev);
     });

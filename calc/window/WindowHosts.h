@@ -105,6 +105,9 @@ public:
     // The surface nodes the drawing knows ("1;25;"), empty when none.
     virtual std::string SurfaceNodeText() const = 0;
     virtual void SetSurfaceNodeText(const std::string& text) = 0;
+    // True when the plan has nodes but none of this number: one typed into
+    // the tables only. False without a plan.
+    virtual bool NodeMissingFromPlan(int /*node*/) const { return false; }
     // The tables the window reads branches and nodes from.
     virtual void SetCalcGrids(TModGrid* branches, TModGrid* nodes) = 0;
     virtual void IndexCalcDataGrids() = 0;

@@ -23,6 +23,7 @@
 #include <QMouseEvent>
 #include <QPrinter>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QSpinBox>
 #include <QTextBlock>
 #include <QTextCursor>
@@ -358,6 +359,22 @@ TEST_F(EditorWindow, WholeDocumentPrintsToPdfAndWideTablesWhole) {
         for (int cell = 0; cell < 2 * SectionColumnCount; ++cell)
             for (const QString& word : ToQString(t->TablDan.Cells(cell / 2, cell % 2)).split(' '))
                 EXPECT_TRUE(words.contains(word)) << print << ": " << word.toStdString();
+        // The widest line stays one line: its first and last words stand on
+        // one line of the page, in their order.
+        text.start("pdftotext", {"-layout", QString::fromStdString(pdf), "-"});
+        ASSERT_TRUE(text.waitForFinished(60000));
+        QString widest;
+        QStringList ends;
+        for (const QString& line : editor->Editor()->toPlainText().split('\n')) {
+            QStringList words =
+                line.split(' ', Qt::SkipEmptyParts).filter(QRegularExpression("\\w"));
+            if (line.size() > widest.size() && words.size() > 1) widest = line, ends = words;
+        }
+        bool whole = false;
+        for (const QString& line : QString::fromUtf8(text.readAllStandardOutput()).split('\n'))
+            whole |= line.indexOf(ends.front()) >= 0 &&
+                     line.lastIndexOf(ends.back()) > line.indexOf(ends.front());
+        EXPECT_TRUE(whole) << print << ": " << widest.toStdString();
     }
 }
 

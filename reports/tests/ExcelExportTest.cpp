@@ -6,6 +6,9 @@
 #include "reports/ExcelExport.h"
 #include "reports/ExcelSheet.h"
 
+#include <algorithm>
+#include <cmath>
+
 namespace arv::test {
 namespace {
 
@@ -135,7 +138,15 @@ TEST_F(ExcelExport, FireSheetWrapsBodyAndWidensNameAndReversalColumns) {
     EXPECT_EQ("'Устойчивость'!$4:$4", x.PrintTitles);
     EXPECT_EQ(U(t.NameSh), x.At(1, 1)->Text);
     ExpectFramed(x, 4, 7, 7, 4);
-    EXPECT_EQ(35, x.RowHeights[4]);
+    // The heading row holds every heading wrapped at its column's width:
+    // at least as many lines as the column's width goes into the text.
+    for (int col = 1; col <= 7; ++col) {
+        const std::string& text = x.At(4, col)->Text; // UTF-8
+        const double chars = std::count_if(text.begin(), text.end(),
+                                           [](char ch) { return (ch & 0xC0) != 0x80; });
+        EXPECT_GE(x.RowHeights[4], 15 * std::ceil(chars / x.ColumnWidths[col])) << col;
+    }
+    EXPECT_GE(x.RowHeights[4], 35);
     EXPECT_EQ(13, x.RowHeights[5]);
     EXPECT_EQ("center", x.At(4, 3)->HAlign);
     EXPECT_EQ("right", x.At(5, 3)->HAlign);

@@ -248,6 +248,21 @@ TEST_F(WordExport, BranchStabilityTakesTheTableTextWithItsLongHeadings) {
     EXPECT_EQ(U(c.StabilityTableText), U(clipboard.GetText()));
 }
 
+// A fire's two depressions, on one line of the analysis's text, are two
+// paragraphs; numbers get commas, the branch's name stays as typed.
+TEST_F(WordExport, BranchStabilityOfAFireSeparatesTheDepressionsAndWritesCommas) {
+    const std::string lead = Ru("Пожар в ветви 4 Уклон 2.5\nТепловая депрессия   28.2мм.вд.ст."
+                                "Критическая депрессия нет\n");
+    c.StabilityText = lead + Ru("Номер\tТип\n");
+    c.StabilityTableText = lead + Ru("Номер ветви\tНаименование\n   8.0\tУклон 2.5\n");
+    TDocxRead d = ReadDocx(Run(TOfficeProgram::Word, TOfficeReport::BranchStability));
+    EXPECT_EQ("Пожар в ветви 4 Уклон 2.5", d.Paragraphs[0].Text);
+    EXPECT_EQ("Тепловая депрессия   28,2мм.вд.ст.", d.Paragraphs[1].Text);
+    EXPECT_EQ("Критическая депрессия нет", d.Paragraphs[2].Text);
+    EXPECT_EQ("   8,0", d.Tables[0].Rows[1][0].Text);
+    EXPECT_EQ("Уклон 2.5", d.Tables[0].Rows[1][1].Text);
+}
+
 TEST_F(WordExport, SummariesCentreTheirTitleAboveALandscapeTable) {
     MakeFireStabilityText(c, t, 2);
     TDocxRead fire = ReadDocx(Run(TOfficeProgram::Word, TOfficeReport::FireStability));

@@ -14,6 +14,7 @@
 #include "platform/qt/QtText.h"
 #include "platform/qt/TextEditors.h"
 
+#include <QAbstractTextDocumentLayout>
 #include <QAction>
 #include <QBuffer>
 #include <QCloseEvent>
@@ -597,13 +598,23 @@ void TFOtchetRE::PrintReport(bool wholeDocument) {
     auto draw = [&](QPagedPaintDevice& device) {
         if (!wholeDocument)
             return PrintReportLines(device, LinePrintStream(EditorLines()), font) > 0;
-        // The editor keeps each paragraph on one line; on paper a line that
-        // is wider than the page goes on below, as a word processor shows
-        // the same file, rather than being cut at the page's edge.
+        // The editor keeps each paragraph on one line, and so does the
+        // paper: a table line wrapped at the page's edge would break its
+        // frames and put its columns on separate lines. The document is laid
+        // out on pages as wide as its widest line, of the page's shape, and
+        // each is printed shrunk onto a sheet, as the print by pages shrinks
+        // its font.
         std::unique_ptr<QTextDocument> paper(editor_->document()->clone());
-        QTextOption wrapped = paper->defaultTextOption();
-        wrapped.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
-        paper->setDefaultTextOption(wrapped);
+        QTextOption oneLine = paper->defaultTextOption();
+        oneLine.setWrapMode(QTextOption::NoWrap);
+        paper->setDefaultTextOption(oneLine);
+        paper->documentLayout()->setPaintDevice(&device);
+        const QSizeF sheet =
+            device.pageLayout().paintRectPixels(device.logicalDpiX()).size().toSizeF();
+        if (sheet.width() <= 0 || sheet.height() <= 0) return false;
+        paper->setPageSize(sheet);
+        const double widest = paper->idealWidth() + 2 * paper->documentMargin();
+        if (widest > sheet.width()) paper->setPageSize(sheet * (widest / sheet.width()));
         paper->print(&device);
         return true;
     };

@@ -249,8 +249,7 @@ TEST_F(RouteWindowsTest, MinersRouteBuiltEditedStoredAndFoundAgain) {
     EXPECT_EQ("6,2,3", t.TempTableM.Cells(7, 4));
     EXPECT_EQ("2,3", t.TempTableM.Cells(7, 5));
 
-    // Closing asks because routes were built; they are stored already.
-    messages.Expect(mrNo, "Сохранить изменения в файл?");
+    // Stored is saved: closing asks nothing.
     w.ToolWayCloseClick();
     EXPECT_EQ(nullptr, w.Form());
     EXPECT_EQ(0, state.RouteKind);
@@ -331,7 +330,6 @@ TEST_F(RouteWindowsTest, RescueRouteFromTheEndNodeOfItsStartBranch) {
     EXPECT_EQ("2,3", Cell(5, 1));
     EXPECT_EQ("150 м", Cell(3, 1));
     w.ToolSaveClick();
-    messages.Expect(mrNo, "Сохранить изменения в файл?");
     ASSERT_TRUE(w.FormClose());
 
     host.emergencyMode = 0;
@@ -343,6 +341,12 @@ TEST_F(RouteWindowsTest, RescueRouteFromTheEndNodeOfItsStartBranch) {
     EXPECT_EQ("5 Штрек", Cell(2, 1));
     EXPECT_EQ("2,3", Cell(5, 1));
     EXPECT_EQ(2, Table().RowCount()); // the heading and the one route
+    // From node 2, where b2 begins, the team is already at the working.
+    Table().SetCells(2, 1, Ru("2 Штрек"));
+    messages.Expect(mrOk, "Отделение уже у выработки");
+    w.ToolCreateClick();
+    EXPECT_EQ("Отделение уже у выработки||", Cell(5, 1) + "|" + Cell(3, 1) + "|" + Cell(4, 1));
+    EXPECT_TRUE(host.shown.empty());
 }
 
 TEST_F(RouteWindowsTest, StoringTwiceKeepsOneSetPerPositionAndOthersUntouched) {
