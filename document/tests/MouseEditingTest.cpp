@@ -31,7 +31,7 @@ protected:
 
 // Network:  n1 (10,50) --line 1-- n2 (60,50) --line 2-- n3 (110,50)
 //                                                        n4 (110,20) (line 3 from n3)
-TEST_F(MouseEditing, NodeDragsCarryBranchEndsAndMergeOntoAnotherNode) {
+TEST_F(MouseEditing, NodeDragsCarryBranchEndsAndJoinNoNode) {
     TGLine* l1 = AddLine(doc, {10, 50}, {60, 50}, 1);
     TGLine* l2 = AddLine(doc, {60, 50}, {110, 50}, 2);
     TGLine* l3 = AddLine(doc, {110, 50}, {110, 20}, 3);
