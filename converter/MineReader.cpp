@@ -168,6 +168,7 @@ bool TMineReader::ReadMine() {
         if (!ok) return false;
         if (std::strcmp(TagName(tag.Tag), kUnknownTag) != 0) ++knownRecords_;
     }
+    if (cut_) return ReportError(TagName(tag.Tag));
     return true;
 }
 
@@ -216,9 +217,12 @@ bool TMineReader::GetTag(TTag& tag) {
                       static_cast<unsigned>(tag.Size), static_cast<unsigned>(tag.Extra));
         console_ << line;
     }
-    // A header cut short, or one with nothing after it, ends the records.
+    // The records end where the file does. A header cut short, or one that
+    // announces a body the file no longer holds, is a damaged file: its
+    // later records are lost, so it must not pass for a whole mine.
     const bool atEnd = got < TagHeaderSize || pos_ >= file_.size();
     if (atEnd && verbose_) console_ << '\n';
+    cut_ = atEnd && got > 0 && (got < TagHeaderSize || tag.Size > 0);
     return !atEnd;
 }
 

@@ -62,6 +62,8 @@ private:
     std::ostream& console_;
     bool verbose_;
     int knownRecords_ = 0;
+    // The file ended inside a record's header or before an announced body.
+    bool cut_ = false;
 };
 
 } // namespace halvard

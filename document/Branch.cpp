@@ -359,9 +359,11 @@ void TGLine::EndMoved(bool beginEnd, TPoint p) {
 void TGLine::AttachLoaded() {
     box = BoxOf(Begin(), End());
     if (nodes) {
+        // The ends' numbers the file recorded, where such a node stands at
+        // the end's point; else (older files) the node at the point.
         TBranchSetup s;
-        s.beginNode = beginNode;
-        s.endNode = endNode;
+        s.beginNode = nodes->IndexAt(beginNode, Begin()) >= 0 ? beginNode : 0;
+        s.endNode = nodes->IndexAt(endNode, End()) >= 0 ? endNode : 0;
         RegisterEnds(s);
     }
     if (kind == kKindLine) {
@@ -534,6 +536,15 @@ void TGPolyLine::EditVertex(TPoint from, TPoint to, const TBranchSetup& setup) {
     }
     UpdateBounds();
     CompleteLastSegment();
+}
+
+void TGPolyLine::SetPath(const std::vector<TPoint>& path, const TBranchSetup& setup) {
+    if (path.size() < 2) return;
+    TGCollNode* const keep = nodes;
+    nodes = nullptr;
+    for (size_t i = 1; i < path.size(); ++i) EditVertex(path[i - 1], path[i], setup);
+    nodes = keep;
+    if (nodes) RegisterEnds(setup);
 }
 
 TSinCos TGPolyLine::SegmentSinCos(const std::vector<TPoint>& path, int32_t segment) const {

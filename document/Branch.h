@@ -215,6 +215,9 @@ public:
     // Adds the segment from `from` to `to`: the first call sets up the branch
     // and its nodes, later calls move the end node on to the new end.
     void EditVertex(TPoint from, TPoint to, const TBranchSetup& setup);
+    // Sets up the whole path at once and registers only its two ends, so a
+    // bend that passes over a node neither moves nor joins it.
+    void SetPath(const std::vector<TPoint>& path, const TBranchSetup& setup);
     // Box from begin, bends and end.
     void UpdateBounds();
     // The path: begin, bends, end.

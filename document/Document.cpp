@@ -159,8 +159,8 @@ void TGCollFigure::SetViewRect(const TRect& r) {
         viewRect = MakeRect(-static_cast<int64_t>(w), h, w, -static_cast<int64_t>(h));
         centre = {0, 0};
     } else {
-        // Each axis stays inside -100000..100000 by shifting, not cutting.
-        constexpr int64_t lim = 100000;
+        // Each axis stays inside the plan's limit by shifting, not cutting.
+        constexpr int64_t lim = kPlanLimit;
         int64_t l = r.left, t = r.top, rt = r.right, b = r.bottom;
         if (rt > lim) {
             l -= rt - lim;
@@ -505,7 +505,8 @@ void TGCollFigure::FollowLayer(TGCustomFigure& f) const {
     const TLayerRecord* l =
         f.layer != 0 && layers.Exists(f.layer) ? &layers.Layer(f.layer) : nullptr;
     if (f.flagA) f.SetWidth(l ? l->width : g.WidthDefault);
-    int32_t s = f.style;
+    const int32_t own = f.style;
+    int32_t s = own;
     if (s == 0) s = l ? l->style : g.DefaultBranchStyle;
     const bool line = f.kind == kKindLine || f.kind == kKindPolyLine || f.kind == kKindALine;
     if (f.flagB == 1 && line) {
@@ -515,6 +516,8 @@ void TGCollFigure::FollowLayer(TGCustomFigure& f) const {
         f.pen.width = 1;
         ApplyLineStyle(f, s, f.brush.colour);
     }
+    // "По умолчанию" stays so: the figure follows the next scheme's style too.
+    if (own == 0) f.style = 0;
 }
 
 void TGCollFigure::StoreShownAttrs(TGCustomFigure& f) const {

@@ -5,6 +5,7 @@
 // scrolls and selects, and tells the window about every change of selection.
 #pragma once
 
+#include "calc/model/BranchLink.h"
 #include "document/Figure.h"
 #include "document/FontRecord.h"
 #include "document/ImageLibrary.h"
@@ -23,6 +24,10 @@
 #include <vector>
 
 namespace arv {
+
+// The view and the grid stay within +-kPlanLimit world units on each axis:
+// room for a mine file's plan (0..65535, imported at ten units a step).
+inline constexpr int64_t kPlanLimit = 1000000;
 
 class TGBranch;
 class TGUO;
@@ -270,6 +275,10 @@ public:
     int32_t AddBaseBranches(TBaseData& base);
     // The current branch written into the window's branch grid as number n.
     void AddBranchFromData(int32_t n);
+    // The current branch takes number n, and so does its row of the window's
+    // branch grid (added when it has none); the grid is marked modified. A
+    // number another row holds is refused with the message.
+    bool RenumberCurrentBranch(int32_t n, std::string& message);
     // Marks every branch whose number indexes an entry above 0.
     void MarkBranches(const std::vector<int32_t>& marks);
     // The PLA marks of branch i copied to the other branches of its position.
@@ -345,5 +354,9 @@ std::unique_ptr<TGCustomFigure> CreateFigure(int32_t kind, TGCollNode* nodes,
 
 // The drawing document of the program, created by the main window.
 extern TGCollFigure* GDoc;
+
+// The network the plan draws: (number, begin node, end node) of every branch
+// figure, in figure order, the nodes as the node records it is attached to.
+std::vector<TBranchLink> PlanNetworkLinks(const TGCollFigure& doc);
 
 } // namespace arv

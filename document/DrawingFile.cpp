@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <cstring>
 #include <optional>
+#include <tuple>
 
 namespace arv {
 
@@ -46,6 +47,10 @@ enum TBlockTag : int32_t {
     kTagLayers = 4020,
     kTagNetworkData = 4021,
     kTagSymbolText = 4022,
+    // The node numbers of every branch's two ends, in figure order: nodes
+    // that stand at one point stay apart on reading (readers that do not
+    // know the block skip it by its size).
+    kTagBranchEnds = 4023,
 };
 
 constexpr size_t kFolderMax = 255;
@@ -90,6 +95,7 @@ struct TStagedDrawing {
     TGLajer layers;
     std::string plaFolder;
     std::string photoFolder;
+    std::vector<std::pair<int32_t, int32_t>> branchEnds;
 };
 
 class TDrawingReader {
@@ -250,6 +256,18 @@ bool TDrawingReader::ReadBlock(TStagedDrawing& s, int32_t tag, int32_t size) {
     }
     case kTagLayers:
         return s.layers.LoadFromStream(r_);
+    case kTagBranchEnds: {
+        int32_t n = 0;
+        if (!Int(n) || n < 0 || static_cast<int64_t>(size) != 4 + int64_t{n} * 8 ||
+            !r_.Has(static_cast<size_t>(n) * 8))
+            return false;
+        s.branchEnds.resize(static_cast<size_t>(n));
+        for (auto& [b, e] : s.branchEnds) {
+            b = r_.I32();
+            e = r_.I32();
+        }
+        return !r_.Failed();
+    }
     default:
         // Unknown blocks are skipped by their size.
         return size >= 0 && r_.Skip(static_cast<size_t>(size));
@@ -346,6 +364,17 @@ int32_t TGCollFigure::SaveToStream(TBinaryWriter& w, std::string_view networkDat
     layers.SaveToStream(w);
     block(kTagNetworkData, Len(networkDataText));
     w.Bytes(networkDataText);
+    std::vector<const TGBranch*> branches;
+    for (int32_t i = 0; i < Count(); ++i)
+        if (const TGBranch* b = BranchAt(i)) branches.push_back(b);
+    if (!branches.empty()) {
+        block(kTagBranchEnds, ClampI(4 + static_cast<int64_t>(branches.size()) * 8));
+        w.I32(static_cast<int32_t>(branches.size()));
+        for (const TGBranch* b : branches) {
+            w.I32(b->beginNode);
+            w.I32(b->endNode);
+        }
+    }
     w.I32(kTagEnd);
     return ClampI(counted + 4);
 }
@@ -383,8 +412,16 @@ int32_t TGCollFigure::LoadFromStream(std::string_view bytes, std::string* networ
 
     int missingSymbols = 0, missingPictures = 0;
     const std::string& missing = DrawingMessages().missingPrefix;
+    size_t branchCount = 0;
+    for (auto& f : s.figures) branchCount += f->IsBranch() ? 1 : 0;
+    const bool endsKnown = branchCount == s.branchEnds.size();
+    size_t branchAt = 0;
     for (auto& f : s.figures) {
         f->doc = this;
+        if (f->IsBranch() && endsKnown) {
+            auto* b = static_cast<TGBranch*>(f.get());
+            std::tie(b->beginNode, b->endNode) = s.branchEnds[branchAt++];
+        }
         figures.push_back(std::move(f));
         TGCustomFigure* fig = figures.back().get();
         if (fig->IsBranch()) {

@@ -15,8 +15,8 @@ int32_t SnapValue(int32_t v, int32_t step) {
     int64_t lo = static_cast<int64_t>(v) / s * s;
     if (lo > v) lo -= s;
     int64_t r = (v - lo <= lo + s - v) ? lo : lo + s;
-    if (r >= 100001) r -= s;
-    if (r < -100000) r += s;
+    if (r > kPlanLimit) r -= s;
+    if (r < -kPlanLimit) r += s;
     return ClampI(r);
 }
 

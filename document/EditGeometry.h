@@ -15,7 +15,7 @@ class TGCollFigure;
 // through the anchor, whichever it is nearer (a tie takes the vertical).
 TPoint ShiftSnap(TPoint anchorScreen, TPoint screen);
 // Each coordinate to the nearer multiple of the step (a tie to the smaller);
-// results beyond +-100000 come back one step. A step of 0 or less keeps p.
+// results beyond the plan's limit come back one step. A step of 0 or less keeps p.
 TPoint SnapToGrid(TPoint p, int32_t gridStep);
 // The world point a click at the screen point stands for: on the grid and,
 // with node linking, the exact point of the first shown node whose marker

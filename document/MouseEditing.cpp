@@ -245,10 +245,10 @@ bool TGCollFigure::DragSelection(THandleHit& hit, TPoint q) {
     if (hit.kind == 2 || hit.kind == 7) {
         if (!nodes.Valid(hit.index)) return true;
         if (hit.kind == 2) {
-            // Onto another node the two merge; the drag goes on with the
-            // node that now stands there.
-            const int32_t now = nodes.MoveNode(hit.index, q);
-            if (now >= 0) hit.index = now;
+            // The node keeps its number over every point it passes and where
+            // it is let go: a drag never joins nodes (the tables would not
+            // follow), two nodes may stand at one point.
+            nodes.MoveNode(hit.index, q, false);
         } else {
             TNodeRecord& n = nodes.Record(hit.index);
             n.labelOffset = {ClampI(static_cast<int64_t>(q.x) - n.point.x),
@@ -558,7 +558,13 @@ void TGCollFigure::MoveInOrder(int32_t first, int32_t second) {
     if (figures.empty() || first < 0 || second < 0) return;
     const int32_t lo = std::min(first, second), hi = std::max(first, second);
     if (hi >= Count()) throw std::out_of_range("figure index");
+    // The selection is a figure, not a place in the order: it follows its
+    // figure, so a later delete or edit reaches the one the user chose.
+    const TGCustomFigure* selected = Figure(current);
     std::rotate(figures.begin() + lo, figures.begin() + hi, figures.begin() + hi + 1);
+    for (int32_t i = lo; selected && i <= hi; ++i) {
+        if (figures[i].get() == selected) current = i;
+    }
     BuildVisibleList();
 }
 

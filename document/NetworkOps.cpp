@@ -109,9 +109,7 @@ bool TGCollFigure::ApplyPropertyEdit(int32_t row, std::string_view text, std::st
                 return false;
             }
         }
-        b->number = n;
-        AddBranchFromData(n);
-        return true;
+        return RenumberCurrentBranch(n, message);
     }
     case 4:
     case 5: {
@@ -272,6 +270,60 @@ void TGCollFigure::AddBranchFromData(int32_t n) {
     }
 }
 
+namespace {
+// Rows of the branch table whose number cell holds n (numbers, not texts).
+std::vector<int32_t> BranchRows(const TStringGridModel& grid, int32_t n) {
+    std::vector<int32_t> rows;
+    for (int32_t row = grid.FixedRows(); row < grid.RowCount(); ++row) {
+        int32_t cell = 0;
+        if (TryStrToInt(Trim(grid.Cells(0, row)), cell) && cell == n) rows.push_back(row);
+    }
+    return rows;
+}
+} // namespace
+
+std::vector<TBranchLink> PlanNetworkLinks(const TGCollFigure& doc) {
+    std::vector<TBranchLink> links;
+    for (int32_t i = 0; i < doc.Count(); ++i) {
+        const TGBranch* b = doc.BranchAt(i);
+        if (!b) continue;
+        auto node = [&](int32_t index, int32_t stored) {
+            return doc.nodes.Valid(index) ? doc.nodes.Record(index).number : stored;
+        };
+        links.push_back(
+            {b->number, node(b->beginIndex, b->beginNode), node(b->endIndex, b->endNode)});
+    }
+    return links;
+}
+
+bool TGCollFigure::RenumberCurrentBranch(int32_t n, std::string& message) {
+    TGBranch* b = BranchAt(current);
+    if (!b) return false;
+    TStringGridModel* grid = WindowState().BranchGrid;
+    const int32_t old = b->number;
+    if (!grid || old < 1 || BranchRows(*grid, old).empty()) {
+        // Not in the tables yet: the renumber adds it there.
+        b->number = n;
+        AddBranchFromData(n);
+        if (grid) grid->Modified = true;
+        return true;
+    }
+    // The table row is the branch: it takes the new number with it, so the
+    // drawing and the tables keep describing one network.
+    if (n < 1) {
+        message = DrawingMessages().invalidValue;
+        return false;
+    }
+    if (!BranchRows(*grid, n).empty()) {
+        message = DrawingMessages().branchNumberUsed;
+        return false;
+    }
+    for (int32_t row : BranchRows(*grid, old)) grid->SetCells(0, row, IntToStr(n));
+    b->number = n;
+    grid->Modified = true;
+    return true;
+}
+
 int32_t TGCollFigure::AddBaseBranches(TBaseData& base) {
     // The last row of a number holds, as a later definition replaces an earlier one.
     std::unordered_map<int32_t, const TBaseNode*> nodeOf;
@@ -299,13 +351,10 @@ int32_t TGCollFigure::AddBaseBranches(TBaseData& base) {
         TGBranch* b = nullptr;
         if (bent) {
             auto* poly = static_cast<TGPolyLine*>(AddFigure(kKindPolyLine));
-            TPoint at = p;
-            for (const auto& pt : base.BaseTurns[turn].Points) {
-                const TPoint next{pt[0], pt[1]};
-                poly->EditVertex(at, next, setup);
-                at = next;
-            }
-            poly->EditVertex(at, q, setup);
+            std::vector<TPoint> path{p};
+            for (const auto& pt : base.BaseTurns[turn].Points) path.push_back({pt[0], pt[1]});
+            path.push_back(q);
+            poly->SetPath(path, setup);
             b = poly;
         } else {
             auto* line = static_cast<TGLine*>(AddFigure(kKindLine));

@@ -30,13 +30,30 @@ int32_t TGCollNode::IndexOfNumber(int32_t number) const {
     return -1;
 }
 
+int32_t TGCollNode::IndexAt(int32_t number, TPoint p) const {
+    for (int32_t i = 0; i < Count(); ++i) {
+        if (records_[i].number == number && records_[i].point == p) return i;
+    }
+    return -1;
+}
+
 TGCollNode::TAdded TGCollNode::AddNode(TPoint p, int32_t kind, int32_t number) {
     Reserve();
+    // A node is its number: a given number finds its record wherever it
+    // stands (at this point first), so two nodes at one plan point, as a
+    // shaft's top and bottom, stay two. Only an end without a number joins
+    // the node drawn at its point.
+    const bool numbered = number != 0 && number != -1;
+    int32_t found = -1;
     for (int32_t i = 0; i < Count(); ++i) {
-        if (records_[i].point == p) {
-            ++records_[i].refCount;
-            return {records_[i].number, i};
-        }
+        const TNodeRecord& r = records_[i];
+        if (numbered ? r.number != number : r.point != p) continue;
+        if (found < 0 || r.point == p) found = i;
+        if (r.point == p) break;
+    }
+    if (found >= 0) {
+        ++records_[found].refCount;
+        return {records_[found].number, found};
     }
     TNodeRecord rec;
     rec.point = p;
@@ -70,10 +87,10 @@ void TGCollNode::ReleaseNode(int32_t number, int32_t start) {
     }
 }
 
-int32_t TGCollNode::MoveNode(int32_t index, TPoint p) {
+int32_t TGCollNode::MoveNode(int32_t index, TPoint p, bool merge) {
     if (!Valid(index)) return -1;
     int32_t found = -1;
-    for (int32_t i = Count() - 1; i >= 0; --i) {
+    for (int32_t i = Count() - 1; merge && i >= 0; --i) {
         if (i != index && records_[i].point == p) {
             found = i;
             break;

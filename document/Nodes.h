@@ -53,21 +53,26 @@ public:
     const std::vector<TNodeRecord>& Records() const { return records_; }
     // First record with the number, -1 when none.
     int32_t IndexOfNumber(int32_t number) const;
+    // The record with the number at exactly this point, -1 when none.
+    int32_t IndexAt(int32_t number, TPoint p) const;
 
     struct TAdded {
         int32_t number;
         int32_t index;
     };
-    // Finds the record at exactly this point (one more reference) or appends
-    // one; number 0 or -1 takes NextFreeNumber, kind -1 keeps the default.
+    // Finds the record of the number (the one at this point first), or for
+    // number 0 or -1 the record at exactly this point, and gives it one more
+    // reference; else appends one, numbered NextFreeNumber for 0 or -1. Kind
+    // -1 keeps the default.
     TAdded AddNode(TPoint p, int32_t kind, int32_t number);
     // One reference less for the first record with the number at or after
     // start (from 0 when start is past the end); the last one removes it.
     void ReleaseNode(int32_t number, int32_t start);
-    // Moves record `index` to the point. Onto another node's point the two
-    // merge: every branch end of the moved node goes over to that node.
+    // Moves record `index` to the point. With `merge`, onto another node's
+    // point the two merge: every branch end of the moved node goes over to
+    // that node; without, the node keeps its number and its branches.
     // Returns the index of the node now at the point, -1 for a bad index.
-    int32_t MoveNode(int32_t index, TPoint p);
+    int32_t MoveNode(int32_t index, TPoint p, bool merge = true);
     void BuildIncidence();
     // -k for the smallest k >= 1 that no record uses as |number|.
     int32_t NextFreeNumber() const;

@@ -44,7 +44,9 @@ void BranchColours(TGBranch& b, int32_t s, TCanvas& c) {
     const TWindowState& ws = WindowState();
     if (ws.MsxPLA) {
         const TBranchCaption& pla = b.Caption(3);
-        if (pla.b < 0)
+        // No position: b below 0, or as the import marks it, position 0
+        // with a of -1 (its PLA colour is the file's, not a position's).
+        if (pla.b < 0 || (pla.b == 0 && pla.a < 0))
             c.brush.colour = ws.BackColor;
         else if (s == 1)
             c.pen.colour = pla.colour;

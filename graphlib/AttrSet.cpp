@@ -23,6 +23,8 @@ int64_t RecordEnd(const TAttrMap* map, int64_t count) {
             end = std::max<int64_t>(end, int64_t{map->OffsetAt(i)} + AttrTypeSize(map->TypeAt(i)));
     return end;
 }
+// The bytes of a record read from a stream that no streamed value covers.
+constexpr int64_t kMaxUnstreamedGap = 16 * 1024 * 1024;
 constexpr std::string_view kCantConvert = "Can't convert '%s' to float";
 
 // A WideString slot holds an 8-bit std::string when every character is below
@@ -517,6 +519,13 @@ void TAttrSet::ReadFromStream(TVStream& stream) {
             stream.ReadExact(v.raw, AttrTypeSize(v.type));
         values.push_back(std::move(v));
     }
+    // The record's bytes between its values are not streamed but zeroed
+    // here; the stream's values must account for all but a bounded gap (what
+    // undefined attributes leave behind), so a far offset in a damaged map
+    // cannot make a few bytes of stream allocate a whole record.
+    int64_t streamed = 0;
+    for (const TValue& v : values) streamed += AttrTypeSize(v.type);
+    if (length - streamed > kMaxUnstreamedGap) Error(kDataTooLarge, length);
     TAttrSet scratch(FMap);
     scratch.EnsureLength(length);
     for (const TValue& v : values) {

@@ -289,7 +289,7 @@ TEST_F(ToolsTest, ArcTakesThreeClicksWithAPreview) {
 }
 
 //   n1 (0,0) --A-- n2 (100,0)        n3 (200,0) --B-- n4 (300,0)
-TEST_F(ToolsTest, NodeDraggedOntoAnotherMergesThem) {
+TEST_F(ToolsTest, NodeDraggedOntoAnotherStaysItself) {
     AddBranch({0, 0}, {100, 0}, 1, 1, 2);
     AddBranch({200, 0}, {300, 0}, 2, 3, 4);
     doc->current = -1;
@@ -305,9 +305,9 @@ TEST_F(ToolsTest, NodeDraggedOntoAnotherMergesThem) {
     Move({200, 0}, true);
     Up({200, 0});
     EXPECT_EQ(0, w->Edit.ShaperState);
-    EXPECT_EQ(3, doc->nodes.Count());
-    EXPECT_EQ(3, doc->BranchAt(0)->endNode);
-    EXPECT_EQ(doc->BranchAt(1)->beginIndex, doc->BranchAt(0)->endIndex);
+    EXPECT_EQ(4, doc->nodes.Count());
+    EXPECT_EQ(2, doc->BranchAt(0)->endNode);
+    EXPECT_NE(doc->BranchAt(1)->beginIndex, doc->BranchAt(0)->endIndex);
     EXPECT_TRUE(w->DrawingModified);
     // Moves without the button held drag nothing.
     Move({250, 100});
@@ -440,6 +440,7 @@ TEST_F(ToolsTest, BringToFrontMovesTheFigureToTheCurrentPlace) {
     EXPECT_EQ(1, w->DrawMode);
     EXPECT_EQ("", w->ToolButtonDown);
     EXPECT_TRUE(w->DrawingModified);
+    EXPECT_EQ(1, doc->current); // the selection stays on its figure
 }
 
 TEST_F(ToolsTest, TextToolAsksForTheText) {

@@ -88,11 +88,10 @@ TEST_F(PlanPainterTest, TheKeptPictureGoesWhenTheRestOrTheViewChanges) {
     EXPECT_EQ(3000, flowLabels);
     Step(hit, {2040, 2020});
     EXPECT_EQ(16, flowLabels);
-    // Dropped onto its neighbour the node merges: the rest is not what it was.
+    // Dropped onto its neighbour the node stays itself: the rest is as it was.
     const TPoint next{2100, 2000};
     Step(hit, next);
-    EXPECT_EQ(hit.index, nodeAt(next));
-    EXPECT_EQ(3000, flowLabels);
+    EXPECT_EQ(16, flowLabels);
     Step(hit, {next.x, next.y + 10});
     EXPECT_LT(flowLabels, 30);
     // A scroll, and a full paint in between, start the picture anew.

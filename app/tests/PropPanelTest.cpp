@@ -1,5 +1,6 @@
 // The inspector in the real main window, offscreen, on the sample drawing.
 #include "app/RxDrawGrid.h"
+#include "app/tests/MouseEvents.h"
 #include "app/tests/PropPanelSupport.h"
 #include "app/tests/SampleProgramFolder.h"
 #include "app/ui/DrawWinForm.h"
@@ -7,6 +8,7 @@
 #include "app/ui/PropDialogsQt.h"
 #include "app/ui/RxDrawGridWidget.h"
 #include "calc/window/DataWindowController.h"
+#include "converter/tests/MineFileBuilder.h"
 #include "document/Branch.h"
 #include "document/ToolFigures.h"
 #include "platform/Cp1251.h"
@@ -30,6 +32,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <fstream>
 
 using namespace arv;
 using namespace arv::test;
@@ -381,4 +384,56 @@ TEST_F(PropPanelTest, AnUntouchedEditorKeepsANegativeValue) {
     EXPECT_EQ(-1, b->Caption(3).a);
     EXPECT_EQ(begin, b->beginNode);
     EXPECT_TRUE(messages.Shown().empty());
+}
+
+// A mine with a shaft (nodes 1, 2 at one point) and nodes at X 20000 through every
+// plan command: after each the plan's (branch, begin, end) are the tables'.
+TEST_F(PropPanelProgram, EveryPlanCommandKeepsThePlanOnTheTables) {
+    halvard::test::TMineFileBuilder m;
+    m.Header().U16s(1, {1, 2, 3, 4, 5}).U16s(2, {500, 500, 20000, 20000, 600});
+    m.U16s(3, {100, 100, 100, 300, 300}).U8s(6, {1, 0, 0, 0, 0}).U16s(7, {10, 11, 12, 13, 14});
+    m.U16s(8, {1, 2, 3, 4, 5}).U16s(9, {2, 3, 4, 5, 1}).F64s(13, {.1, .2, .3, .4, .5});
+    std::ofstream(folder.File("shaft.MINE"), std::ios::binary) << m.Bytes();
+    std::filesystem::copy(ARV_HALVARD_PATH, folder.dir);
+    auto same = [&](const char* step) {
+        w.RedrawPlan();
+        const auto rows = TableNetworkLinks(DataWindowController().Tables().TablDan);
+        for (const TBranchLink& l : PlanNetworkLinks(doc))
+            EXPECT_EQ(1, std::count(rows.begin(), rows.end(), l)) << step << ": " << l.number;
+    };
+    auto run = [&](const char* action) { form.Action(action)->trigger(), same(action); };
+    auto node = [&](int32_t n) { return doc.nodes.Record(doc.nodes.IndexOfNumber(n)); };
+    auto at = [&](int32_t n) { return QPoint(node(n).screenCentre.x, node(n).screenCentre.y); };
+    auto drag = [&](const char* tool, QPoint from, QPoint over, QPoint to) {
+        form.Action(tool)->trigger();
+        Send(form.PaintBox1(), QEvent::MouseButtonPress, from, Qt::LeftButton, Qt::LeftButton);
+        for (QPoint q : {over, to})
+            Send(form.PaintBox1(), QEvent::MouseMove, q, Qt::NoButton, Qt::LeftButton);
+        Send(form.PaintBox1(), QEvent::MouseButtonRelease, to, Qt::LeftButton, Qt::NoButton);
+        same(tool);
+    };
+    messages.AllowAny();
+    dialogs.Answer(folder.File("shaft.MINE"), 2);
+    run("Open1");
+    run("ViewAll"); // the far nodes are seen
+    EXPECT_EQ(5u, doc.visibleList.size());
+    drag("Shaper", at(3) - QPoint(1, 1), at(4), at(4) + QPoint(0, 30)); // over node 4
+    drag("BMove", at(1) - QPoint(8, 8), at(1), at(1) + QPoint(8, 8));   // the shaft's nodes
+    drag("BMove", at(1), at(1) + QPoint(5, 0), at(1) + QPoint(10, 10));
+    run("ChangeScale");
+    doc.current = 2; // branch 12 over branch 11, and still the current one
+    drag("TBForwardPlan", (at(2) + at(3)) / 2, (at(2) + at(3)) / 2, (at(2) + at(3)) / 2);
+    EXPECT_EQ(12, doc.BranchAt(doc.current)->number);
+    PropButton();
+    doc.current = 3;
+    doc.DoChange();
+    ClickValue(*grid, w, kPropBranch);
+    TypeAndEnter(*grid, "30");
+    same("renumber");
+    EXPECT_EQ(30, doc.BranchAt(3)->number);
+    run("Save1");
+    dialogs.Answer(w.CurrentFileName(), 1);
+    run("Open1");
+    ASSERT_EQ(5, doc.nodes.Count());
+    EXPECT_EQ(node(1).point, node(2).point);
 }

@@ -5,6 +5,7 @@
 
 #include "platform/Cp1251.h"
 #include "platform/NumberFormat.h"
+#include "platform/NumberParse.h"
 
 #include <map>
 
@@ -335,6 +336,18 @@ void TNetworkTables::GotoTableRow(int node) {
 TNetworkTables& NetworkTables() {
     static TNetworkTables tables;
     return tables;
+}
+
+std::vector<TBranchLink> TableNetworkLinks(const TStringGridModel& branchTable) {
+    std::vector<TBranchLink> links;
+    for (int row = FirstDataRow; row < branchTable.RowCount(); ++row) {
+        TBranchLink l;
+        if (TryStrToInt(Trim(branchTable.Cells(0, row)), l.number) &&
+            TryStrToInt(Trim(branchTable.Cells(1, row)), l.begin) &&
+            TryStrToInt(Trim(branchTable.Cells(2, row)), l.end))
+            links.push_back(l);
+    }
+    return links;
 }
 
 } // namespace arv

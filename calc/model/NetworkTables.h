@@ -3,6 +3,7 @@
 // them directly. The window shows these models and forwards the user's input.
 #pragma once
 
+#include "calc/model/BranchLink.h"
 #include "calc/model/CalcModel.h"
 #include "calc/model/ModGrid.h"
 #include "calc/model/ResultsWatch.h"
@@ -146,5 +147,9 @@ void ScrollRowIntoView(TModGrid& grid, int row);
 
 // The one set of network tables of the program.
 TNetworkTables& NetworkTables();
+
+// The network the branch table describes: every data row whose number and
+// both node cells hold integers (blanks around them allowed), in row order.
+std::vector<TBranchLink> TableNetworkLinks(const TStringGridModel& branchTable);
 
 } // namespace arv

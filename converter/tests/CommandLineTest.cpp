@@ -70,6 +70,10 @@ TEST(CommandLine, ReadErrorWritesNothing) {
     EXPECT_EQ(run.exitCode, 2);
     EXPECT_EQ(ReadFile(dir / "old.tresk"), "old text");
     EXPECT_EQ(FolderFiles(dir), (std::vector<std::string>{"cut.MINE", "old.tresk"}));
+
+    std::filesystem::copy(HALVARD_TEST_DATA "/fuzz/mine-cut-after-a-record-header.MINE", dir);
+    EXPECT_EQ(RunProgram(dir, {"mine-cut-after-a-record-header.MINE", "new.tresk"}).exitCode, 2);
+    EXPECT_FALSE(std::filesystem::exists(dir / "new.tresk"));
 }
 
 TEST(CommandLine, OutputThatCannotBeCreated) {

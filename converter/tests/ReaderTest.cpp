@@ -188,21 +188,19 @@ TEST(Reader, RecordTags) {
     EXPECT_EQ(t.FanList[0].Value37, 127);
 }
 
+// Ending where a record was announced, the file is damaged.
 TEST(Reader, EndOfFileInsideOrRightAfterATagHeader) {
     TMineFileBuilder b = Mine();
     b.U16s(TagNodeNumbers, {1});
     TMineFileBuilder afterHeader = b;
     afterHeader.Tag(TagBrNumbers, 50);
     TRead r = Read(afterHeader);
-    EXPECT_TRUE(r.ok);
-    EXPECT_EQ(r.console, "");
-    EXPECT_FALSE(r.tables.BranchesCreated);
+    EXPECT_FALSE(r.ok);
+    EXPECT_EQ(r.console, "Error reading file (BrNumbers)!\n");
 
     TMineFileBuilder insideHeader = b;
     insideHeader.Raw(std::string("\x07\x00\x02", 3));
-    r = Read(insideHeader);
-    EXPECT_TRUE(r.ok);
-    EXPECT_EQ(r.tables.NodeNumbers, std::vector<uint16_t>{1});
+    EXPECT_FALSE(Read(insideHeader).ok);
 }
 
 TEST(Reader, UnknownTagsAreSkipped) {

@@ -62,7 +62,7 @@ TEST(Robustness, EveryPrefixOfTheSample) {
         const TConversion c = Convert(std::string_view(file).substr(0, length));
         bool expectOk = true;
         for (const TRecordExtent& r : records)
-            if (length > r.start + 10 && length < r.end) expectOk = false;
+            if (length > r.start && length < r.end) expectOk = false;
         ASSERT_EQ(c.ok, expectOk) << "prefix " << length << ": " << c.console;
         if (c.ok) {
             ASSERT_EQ(ShapeError(c.text), "") << "prefix " << length;

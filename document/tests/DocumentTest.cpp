@@ -31,11 +31,11 @@ TEST_F(Document, TransformsBetweenWorldAndScreen) {
 
 TEST_F(Document, ViewRectangleIsShiftedIntoRange) {
     TGCollFigure doc;
-    doc.SetViewRect({50000, 400, 150000, 100});
-    EXPECT_EQ((TRect{0, 400, 100000, 100}), doc.viewRect);
-    EXPECT_EQ((TPoint{50000, 250}), doc.centre);
-    doc.SetViewRect({-120000, -150000, 0, -190000});
-    EXPECT_EQ((TRect{-100000, -100000, 20000, -140000}), doc.viewRect);
+    doc.SetViewRect({950000, 400, 1050000, 100});
+    EXPECT_EQ((TRect{900000, 400, 1000000, 100}), doc.viewRect);
+    EXPECT_EQ((TPoint{950000, 250}), doc.centre);
+    doc.SetViewRect({-1020000, -1050000, 0, -1090000});
+    EXPECT_EQ((TRect{-1000000, -1000000, 20000, -1040000}), doc.viewRect);
     // An empty rectangle: the client area about the origin.
     doc.clientWidth = 201;
     doc.clientHeight = 100;
@@ -380,4 +380,9 @@ TEST_F(Document, SchemeRecordSetsDefaultsSwitchesAndFigureAttributes) {
     EXPECT_EQ(0, doc.display.caption[1]);
     EXPECT_EQ(77, line->width);
     EXPECT_EQ(0xFF, line->pen.colour);
+    line->schemeAttrs[3] = {}; // "По умолчанию" follows a dotted scheme, stays 0
+    rec.style = 4;
+    doc.ApplySchemeRecord(3);
+    doc.ApplyLayerStyles();
+    EXPECT_EQ(0, line->style);
 }

@@ -315,6 +315,7 @@ std::string Expected() {
     b.I32(4020).I32(4).I32(1);
     b.I32(4021).I32(5);
     b.s += "A;1;#";
+    b.I32(4023).I32(20).I32(2).I32(1).I32(2).I32(2).I32(3); // the branches' end nodes
     b.I32(-1);
     return b.s;
 }

@@ -13,12 +13,14 @@ TEST_F(NodeCollection, SharedPointsShareOneReferenceCountedRecord) {
     auto a = nodes.AddNode({10, 10}, -1, 5);
     EXPECT_EQ(5, a.number);
     EXPECT_EQ(0, a.index);
-    // The same point again: the existing number, one more reference.
-    auto again = nodes.AddNode({10, 10}, -1, 9);
+    // The same point without a number: the node there, one more reference.
+    auto again = nodes.AddNode({10, 10}, -1, 0);
     EXPECT_EQ(5, again.number);
     EXPECT_EQ(0, again.index);
     EXPECT_EQ(2, nodes.Record(0).refCount);
     EXPECT_EQ((TPoint{2, -2}), nodes.Record(0).labelOffset);
+    EXPECT_EQ(1, nodes.AddNode({10, 10}, -1, 9).index); // another node there (a shaft)
+    nodes.ReleaseNode(9, 0);
     nodes.ReleaseNode(5, 0);
     ASSERT_EQ(1, nodes.Count());
     nodes.ReleaseNode(5, 0);
@@ -65,7 +67,7 @@ TEST_F(NodeCollection, MoveNodeAcceptsEveryRecordAndRejectsBadIndices) {
     EXPECT_EQ((TPoint{1, 1}), nodes.Record(0).point);
     EXPECT_EQ(-1, nodes.MoveNode(2, {3, 3}));
     EXPECT_EQ(-1, nodes.MoveNode(-1, {3, 3}));
-    // Onto another node: the two become one.
+    // Onto another node, merging: the two become one.
     EXPECT_EQ(0, nodes.MoveNode(1, {1, 1}));
     ASSERT_EQ(1, nodes.Count());
     EXPECT_EQ(2, nodes.Record(0).refCount);

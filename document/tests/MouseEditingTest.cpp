@@ -31,7 +31,7 @@ protected:
 
 // Network:  n1 (10,50) --line 1-- n2 (60,50) --line 2-- n3 (110,50)
 //                                                        n4 (110,20) (line 3 from n3)
-TEST_F(MouseEditing, NodeDragsCarryBranchEndsAndMergeOntoAnotherNode) {
+TEST_F(MouseEditing, NodeDragsCarryBranchEndsAndJoinNoNode) {
     TGLine* l1 = AddLine(doc, {10, 50}, {60, 50}, 1);
     TGLine* l2 = AddLine(doc, {60, 50}, {110, 50}, 2);
     TGLine* l3 = AddLine(doc, {110, 50}, {110, 20}, 3);
@@ -68,20 +68,15 @@ TEST_F(MouseEditing, NodeDragsCarryBranchEndsAndMergeOntoAnotherNode) {
     EXPECT_EQ(n1.labelOffset, (TPoint{-10, 30}));
     EXPECT_EQ(n1.point, (TPoint{10, 50}));
 
-    // Dragged onto n4 the node merges: l1 and l2 now meet l3 at its end.
-    const int32_t n4Number = doc.nodes.Record(l3->endIndex).number;
-    doc.DragSelection(hit, {110, 20});
-    EXPECT_EQ(doc.nodes.Count(), 3);
-    EXPECT_EQ(l1->endNode, n4Number);
-    EXPECT_EQ(l2->beginNode, n4Number);
-    EXPECT_EQ(l1->endIndex, l3->endIndex);
-    EXPECT_EQ(doc.nodes.Record(l3->endIndex).refCount, 3);
-    EXPECT_EQ(l2->Begin(), (TPoint{110, 20}));
-    // The drag goes on with the merged node.
-    EXPECT_EQ(hit.index, l3->endIndex);
-    doc.DragSelection(hit, {120, 10});
-    EXPECT_EQ(l3->End(), (TPoint{120, 10}));
-    EXPECT_EQ(l1->End(), (TPoint{120, 10}));
+    // Over n4 and let go there or beyond: nothing joined, l3 untouched.
+    const int32_t moved = l1->endNode;
+    for (TPoint q : {TPoint{110, 20}, TPoint{130, 20}, TPoint{110, 20}}) {
+        doc.DragSelection(hit, q);
+        EXPECT_EQ(doc.nodes.Count(), 4);
+        EXPECT_EQ(l2->beginNode, moved);
+        EXPECT_EQ(l3->End(), (TPoint{110, 20}));
+    }
+    EXPECT_EQ(doc.nodes.Record(l3->endIndex).refCount, 1);
 }
 
 TEST_F(MouseEditing, ToleranceEdgesAndWhatWinsAPress) {
@@ -463,9 +458,9 @@ TEST(Snapping, GridRoundsToTheNearerMultipleAndTiesDown) {
     EXPECT_EQ(x(2, 4), 0);
     EXPECT_EQ(x(-2, 4), -4);
     // The plan's limits pull a rounded point back by one step.
-    EXPECT_EQ(x(100004, 10), 100000);
-    EXPECT_EQ(x(100006, 10), 100000);
-    EXPECT_EQ(x(-100006, 10), -100000);
+    EXPECT_EQ(x(1000004, 10), 1000000);
+    EXPECT_EQ(x(1000006, 10), 1000000);
+    EXPECT_EQ(x(-1000006, 10), -1000000);
     EXPECT_EQ(x(INT32_MAX, 1000), 2147483000);
     EXPECT_EQ(SnapToGrid({13, -27}, 0), (TPoint{13, -27}));
     EXPECT_EQ(SnapToGrid({13, -27}, 10), (TPoint{10, -30}));

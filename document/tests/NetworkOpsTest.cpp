@@ -234,31 +234,31 @@ TEST_F(NetworkOps, BranchNumberEntersTheBranchGrid) {
     EXPECT_EQ(Ru("Уклон"), grid.Cells(15, 2));
     EXPECT_EQ(3, grid.RowCount());
 
+    // Renumbered, the branch takes its row along: no second, bare row.
+    grid.Modified = false;
     EXPECT_TRUE(Edit(3, "41"));
-    EXPECT_EQ(4, grid.RowCount());
-    EXPECT_EQ("41", grid.Cells(0, 3));
-    EXPECT_EQ("6", grid.Cells(2, 3));
+    EXPECT_EQ(3, grid.RowCount());
+    EXPECT_EQ("41", grid.Cells(0, 2));
+    EXPECT_TRUE(grid.Modified);
 
     // A temporary node: told once, the grid stays as it was.
     TScriptedMessages msgs;
     msgs.Expect(mrOk, "Один из узлов ветви отрицательный. Ветвь не добавлена");
     b1->endNode = -2;
     doc.AddBranchFromData(50);
-    EXPECT_EQ(4, grid.RowCount());
+    EXPECT_EQ(3, grid.RowCount());
     EXPECT_EQ(41, b1->number);
     EXPECT_EQ(TMsgIcon::Information, msgs.Shown().back().icon);
 
-    // Rows are found by number, as the tables write it with blanks or zeros.
+    // Rows found by number (blanks, zeros); a number another row holds is refused.
     b1->endNode = 6;
     grid.SetRowCount(6);
-    grid.SetCells(0, 4, " 7");
-    grid.SetCells(0, 5, "08");
+    grid.SetCells(0, 2, "041");
+    grid.SetCells(0, 4, " 8");
     EXPECT_TRUE(Edit(3, "7"));
-    EXPECT_TRUE(Edit(3, "8"));
+    EXPECT_EQ("7", grid.Cells(0, 2));
+    EXPECT_FALSE(Edit(3, "8"));
     EXPECT_EQ(6, grid.RowCount());
-    EXPECT_EQ("7", grid.Cells(0, 4));
-    EXPECT_EQ((std::vector<std::string>{"8", "5", "6"}),
-              (std::vector<std::string>{grid.Cells(0, 5), grid.Cells(1, 5), grid.Cells(2, 5)}));
 }
 
 TEST_F(NetworkOps, TemporaryNumbersForABranchAndItsNodes) {

@@ -376,6 +376,9 @@ TEST_F(Render, MarkedBranchesAndThePlaView) {
     doc.Draw(d, false);
     EXPECT_EQ(0x00AAFF, d.Calls("LineTo")[0]->pen.colour);
     EXPECT_EQ(0xEEEEEE, d.Calls("Polygon")[0]->brush.colour);
+    b->Caption(3) = {-1, 0}; // imported without a position
+    doc.Draw(d, false);
+    EXPECT_EQ(0xEEEEEE, d.Calls("Polygon").back()->brush.colour);
 }
 
 // Screen view of 200 x 200 at scale 1, world (0, 200) top-left.

@@ -64,6 +64,7 @@ TEST(FuzzFindings, RecordLengthBeyondTheStreamIsRefusedBeforeAllocating) {
     for (const std::string& bytes :
          {FindingBody("attrset-claims-1GiB.bin"),
           FindingBody("attrset-map-offset-allocates-1GiB.bin"),
+          FindingBody("graphlib-stream-set-far-value-allocates-1GiB.bin"),
           far + std::string("\0\0\0\4\5\0\0\0", 8), far + std::string("\1\0\0\4\5\0\0\0", 8)}) {
         TVMemStream s;
         Fill(s, bytes);
