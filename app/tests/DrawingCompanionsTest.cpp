@@ -110,8 +110,8 @@ struct DrawingCompanionsTest : SampleProgramTest {
             if (Trim(dan.Cells(0, r)) == "3") dan.SetCells(18, r, "5");
         messages.Expect(mrYes, "Пожар в ветви 3 Штрек откаточный восточный Расчитать? ");
         Trigger("Zad_Pojar");
-        ASSERT_EQ(3, W().EmergencyMode);
-        ASSERT_EQ(2, W().CurrentPlaPosition);
+        ASSERT_EQ(3, W().Task().Mode());
+        ASSERT_EQ(2, W().Task().PlaPosition);
     }
     TModGrid& Table() { return RouteFormWindow()->Form().InfoWayPeople; }
     std::string Cell(int col, int row) { return Cp1251ToUtf8(Table().Cells(col, row)); }
@@ -171,15 +171,15 @@ struct DrawingCompanionsTest : SampleProgramTest {
         EXPECT_EQ(nullptr, RouteFormWindow());
         for (int i = 0; i < routes::RouteToolCount; ++i)
             EXPECT_FALSE(Action(routes::RouteToolName(i))->isEnabled()) << i;
-        EXPECT_EQ(0, W().EmergencyMode);
-        EXPECT_EQ(0, WindowState().EmergencyMode);
+        EXPECT_EQ(0, W().Task().Mode());
+        EXPECT_EQ(0, WindowState().Task.Mode());
         EXPECT_EQ(0, WindowState().ShowRoute);
         EXPECT_TRUE(WindowState().RouteBranches.empty());
         EXPECT_FALSE(WindowState().FireVetvi);
         const std::vector<int32_t>& smoked = DataWindowController().CalcContext().SmokedBranchMark;
         EXPECT_EQ(smoked.end(),
                   std::find_if(smoked.begin(), smoked.end(), [](int32_t m) { return m != 0; }));
-        EXPECT_EQ(std::string::npos, Cp1251ToUtf8(W().PanelSost).find("Пожар"));
+        EXPECT_EQ(std::string::npos, Cp1251ToUtf8(W().PanelText()).find("Пожар"));
         routes::TRouteWindows* r = routes::RouteWindows();
         ASSERT_NE(nullptr, r);
         EXPECT_TRUE(routes::RouteState().Exclusions.ExcludedRouteBranches.empty());
@@ -246,7 +246,7 @@ TEST_F(DrawingCompanionsTest, EveryWayOutAsksAboutTheRoutesAndLeavesNothingBehin
         ASSERT_NE(nullptr, RouteFormWindow());
         EXPECT_TRUE(RouteFormWindow()->Form().Modified);
         EXPECT_EQ("5,7,8,6,4,2,11,12", Cell(6, 1));
-        EXPECT_EQ(3, W().EmergencyMode);
+        EXPECT_EQ(3, W().Task().Mode());
         EXPECT_EQ(shown, WindowState().RouteBranches);
         EXPECT_TRUE(Action("ToolWayOpen")->isEnabled());
 
@@ -257,7 +257,7 @@ TEST_F(DrawingCompanionsTest, EveryWayOutAsksAboutTheRoutesAndLeavesNothingBehin
         EXPECT_EQ("Arvalen " + File("SampleMine.grh"), Title());
         ASSERT_NE(nullptr, RouteFormWindow());
         EXPECT_EQ("5,7,8,6,4,2,11,12", Cell(6, 1));
-        EXPECT_EQ(3, WindowState().EmergencyMode);
+        EXPECT_EQ(3, WindowState().Task.Mode());
         EXPECT_EQ(3, W().CurrentBranchNumber);
         EXPECT_TRUE(W().Edit.LineRubberActive);
         EXPECT_EQ(0u, messages.PendingExpectations());
@@ -568,7 +568,7 @@ TEST_F(DrawingCompanionsTest, SessionEndAsksTheClosesQuestions) {
     EXPECT_NE(before, Bytes(File("SampleMine.grh")));
     EXPECT_TRUE(p->IDrawWinForm->isVisible());
     ASSERT_NE(nullptr, RouteFormWindow());
-    EXPECT_EQ(3, W().EmergencyMode);
+    EXPECT_EQ(3, W().Task().Mode());
 
     // Saved once more, the report not: the session's end then quits the
     // program without asking again, unless the user typed on since.
@@ -714,7 +714,7 @@ TEST_F(DrawingCompanionsTest, OpeningAnotherDrawingTakesNothingOfTheFirst) {
     EXPECT_EQ("Arvalen " + File("SampleMine.grh"), Title());
     ASSERT_NE(nullptr, RouteFormWindow());
     EXPECT_EQ("5,7,8,6,4,2,11,12", Cell(6, 1));
-    EXPECT_EQ(3, W().EmergencyMode);
+    EXPECT_EQ(3, W().Task().Mode());
     EXPECT_EQ(reportText, FromQString(Report().Editor()->toPlainText()));
     EXPECT_TRUE(Report().Modified());
     EXPECT_EQ(earlier, Bytes(File("SampleMine.rtf")));
