@@ -13,6 +13,7 @@
 #include "document/WindowHost.h"
 #include "platform/Cp1251.h"
 #include "platform/Files.h"
+#include "platform/NumberFormat.h"
 #include "platform/qt/GridView.h"
 #include "platform/qt/QtBitmap.h"
 #include "platform/qt/QtText.h"
@@ -24,12 +25,15 @@
 #include <QAction>
 #include <QApplication>
 #include <QImage>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPushButton>
 #include <QTabWidget>
 #include <QTest>
 #include <QTextEdit>
+#include <QTimer>
 #include <QToolBar>
 
 #include <gtest/gtest.h>
@@ -70,6 +74,29 @@ struct DrawingCompanionsTest : SampleProgramTest {
         a->trigger();
         QApplication::processEvents();
     }
+    // A command of either window on a drawing and data with nothing unsaved,
+    // with the file chosen when it asks for one.
+    void RunData(const char* action, const char* file = nullptr) {
+        W().DrawingModified = false;
+        DataWindowController().ClearModified();
+        if (file) dialogs.Answer(File(file));
+        QAction* a = p->Form1->Action(action);
+        a->setEnabled(true);
+        a->trigger();
+        QApplication::processEvents();
+    }
+    void RunMain(const char* action, const char* file = nullptr) {
+        W().DrawingModified = false;
+        DataWindowController().ClearModified();
+        if (file) dialogs.Answer(File(file), 1);
+        Trigger(action);
+    }
+    // A task of "Задачи" on a branch.
+    void Task(const char* action, int32_t branch) {
+        ASSERT_TRUE(W().Doc().HasBranchNumber(branch));
+        W().NoteCurrentBranch();
+        Trigger(action);
+    }
     void UseHalvard() {
         W().RunConverter = [](const std::string&, const std::vector<std::string>& args) {
             return RunConverterAndWait(ARV_HALVARD_PATH, args);
@@ -99,19 +126,22 @@ struct DrawingCompanionsTest : SampleProgramTest {
             if (TGBranch* b = W().Doc().BranchAt(i); b && b->number == number) return b;
         return nullptr;
     }
-    // "Пожар в выработке" on branch 3, which carries PLA position 2.
-    void Fire() {
-        TBranchCaption& pla = Branch(3)->Caption(3);
-        pla.a = pla.b = 2;
+    // "Пожар в выработке" on a branch (3 by default), which carries the PLA
+    // position (2 by default).
+    void Fire(int32_t branch = 3, int32_t position = 2) {
+        TBranchCaption& pla = Branch(branch)->Caption(3);
+        pla.a = pla.b = position;
         pla.shown = 1;
-        ASSERT_TRUE(W().Doc().HasBranchNumber(3));
+        ASSERT_TRUE(W().Doc().HasBranchNumber(branch));
         TModGrid& dan = Tables().TablDan;
         for (int r = 2; r < dan.RowCount(); ++r)
-            if (Trim(dan.Cells(0, r)) == "3") dan.SetCells(18, r, "5");
-        messages.Expect(mrYes, "Пожар в ветви 3 Штрек откаточный восточный Расчитать? ");
+            if (Trim(dan.Cells(0, r)) == IntToStr(branch)) dan.SetCells(18, r, "5");
+        messages.Expect(mrYes, "Пожар в ветви " + std::to_string(branch) + " " +
+                                   Cp1251ToUtf8(Branch(branch)->name) + " Расчитать? ");
         Trigger("Zad_Pojar");
         ASSERT_EQ(3, W().Task().Mode());
-        ASSERT_EQ(2, W().Task().PlaPosition);
+        ASSERT_EQ(branch, W().Task().Branch);
+        ASSERT_EQ(position, W().Task().PlaPosition);
     }
     TModGrid& Table() { return RouteFormWindow()->Form().InfoWayPeople; }
     std::string Cell(int col, int row) { return Cp1251ToUtf8(Table().Cells(col, row)); }
@@ -188,12 +218,12 @@ struct DrawingCompanionsTest : SampleProgramTest {
         Trigger("WayWorker");
         EXPECT_EQ(nullptr, RouteFormWindow());
     }
-    // Stored miners' rows of PLA position 2, as "column 1 | route".
-    std::vector<std::string> StoredRows() {
+    // Stored miners' rows of a PLA position, as "column 1 | route".
+    std::vector<std::string> StoredRows(const char* position = "2") {
         std::vector<std::string> rows;
         const TModGrid& m = Tables().TempTableM;
         for (int r = 0; r < m.RowCount(); ++r)
-            if (m.Cells(0, r) == "2")
+            if (m.Cells(0, r) == position)
                 rows.push_back(Cp1251ToUtf8(m.Cells(1, r)) + " | " + m.Cells(7, r));
         return rows;
     }
@@ -742,6 +772,192 @@ TEST_F(DrawingCompanionsTest, OpeningAnotherDrawingTakesNothingOfTheFirst) {
     EXPECT_EQ((std::vector<std::string>{"5 Лава 1 восточная | 5,7,8,6,4,2,11,12",
                                         "5 Лава 1 восточная | 7,8,6,4,2,11,12"}),
               StoredRows());
+}
+
+// After a fire in 3 with the miners' window open and the smoke marked, every
+// command leaves the status panel, the route mode, the route tools, the
+// window's heading, the marks and the scheme ticks telling of one task: the
+// one whose results the calculation holds.
+TEST_F(DrawingCompanionsTest, EveryCommandAfterAFireLeavesOneTaskShown) {
+    using TRun = void (*)(DrawingCompanionsTest&);
+    struct TCase {
+        const char* name;
+        TRun run;
+        const char* panel; // the start of the panel's text; "" for a scheme's name
+        int mode;          // the route mode left
+        bool builds;       // the window builds routes: its fire's results are held
+        bool window;       // the route window stays open
+        bool marks;        // the smoke marks stay
+    };
+    const char* fire3 = "Пожар в ветви 3 Штрек откаточный восточный";
+    const char* normal = "Нормальное воздухораспределение";
+#define DATA(action) [](DrawingCompanionsTest& t) { t.RunData(action); }
+#define MAIN(action) [](DrawingCompanionsTest& t) { t.Trigger(action); }
+    const std::vector<TCase> cases = {
+        {"Zad_ER", MAIN("Zad_ER"), normal, 0, false, true, false},
+        {"Zad_OtkazVU 8",
+         [](DrawingCompanionsTest& t) {
+             t.messages.Expect(mrNo);
+             t.Task("Zad_OtkazVU", 8);
+         },
+         "Отказ вент. устройства в ветви 8", 2, false, true, false},
+        {"Zad_Pojar 7", [](DrawingCompanionsTest& t) { t.Fire(7, 4); }, "Пожар в ветви 7", 3, false,
+         true, false},
+        {"Zad_Pojar 3", [](DrawingCompanionsTest& t) { t.Fire(); }, fire3, 3, true, true, false},
+        {"Zad_Pojar declined",
+         [](DrawingCompanionsTest& t) {
+             t.messages.Expect(mrNo);
+             t.Task("Zad_Pojar", 7);
+         },
+         "", 0, false, true, false},
+        {"Zad_Pojar, no branch",
+         [](DrawingCompanionsTest& t) {
+             t.W().CurrentBranchNumber = 0;
+             t.messages.Expect(mrOk, "Укажите ветвь");
+             t.Trigger("Zad_Pojar");
+         },
+         fire3, 3, true, true, true},
+        {"OpVetvi", MAIN("OpVetvi"), fire3, 3, true, true, false},
+        {"FireVetvi", MAIN("FireVetvi"), fire3, 3, true, true, true},
+        {"NormVozd", MAIN("NormVozd"), fire3, 3, true, true, false},
+        {"MsxRasch", MAIN("MsxRasch"), fire3, 3, true, true, false},
+        {"MsxVent", MAIN("MsxVent"), fire3, 3, true, true, false},
+        {"MsxPLA", MAIN("MsxPLA"), fire3, 3, true, true, false},
+        {"MsxPPog", MAIN("MsxPPog"), fire3, 3, true, true, false},
+        {"MsxN4", MAIN("MsxN4"), fire3, 3, true, true, false},
+        {"MsxAll", MAIN("MsxAll"), fire3, 3, true, true, false},
+        {"Настройка, Принять",
+         [](DrawingCompanionsTest& t) {
+             QTimer::singleShot(0, [] {
+                 QApplication::activeModalWidget()->findChild<QPushButton*>("Button1")->click();
+             });
+             t.Trigger("Moptions");
+         },
+         fire3, 3, true, true, true},
+        {"ToolWayClose", MAIN("ToolWayClose"), fire3, 3, false, false, false},
+        {"Rasc_ER", DATA("Rasc_ER"), "", 0, false, true, false},
+        {"Rasc_IR", DATA("Rasc_IR"), "", 0, false, true, false},
+        {"Rasc_OR", DATA("Rasc_OR"), "", 0, false, true, false},
+        {"Rasc_Pog", DATA("Rasc_Pog"), "", 0, false, true, false},
+        {"Rasc_Ust", DATA("Rasc_Ust"), "", 0, false, true, false},
+        {"Dan_Open", [](DrawingCompanionsTest& t) { t.RunData("Dan_Open", "Other.dan"); }, "", 0,
+         false, false, false},
+        {"New1", [](DrawingCompanionsTest& t) { t.RunMain("New1"); }, "", 0, false, false, false},
+        {"Open1", [](DrawingCompanionsTest& t) { t.RunMain("Open1", "Other.grh"); }, "", 0, false,
+         false, false},
+    };
+#undef DATA
+#undef MAIN
+    ASSERT_TRUE(std::filesystem::copy_file(File("Other.grh"), File("Other.dan")));
+    const char* schemes[] = {"MsxRasch", "MsxVent", "MsxPLA", "MsxPPog", "MsxN4", "MsxAll"};
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        Start();
+        ASSERT_NO_FATAL_FAILURE(Fire());
+        Trigger("FireVetvi");
+        Trigger("WayWorker");
+        ASSERT_NE(nullptr, RouteFormWindow());
+        messages.AllowAny();
+        c.run(*this);
+        QApplication::processEvents();
+        messages.AllowAny(false);
+
+        EXPECT_EQ(c.mode, W().Task().Mode());
+        auto* panel = p->IDrawWinForm->findChild<QLabel*>("PanelSost");
+        const std::string text = panel->text().toStdString();
+        if (*c.panel) {
+            EXPECT_TRUE(text.starts_with(c.panel)) << text;
+        } else {
+            EXPECT_EQ(Cp1251ToUtf8(W().SchemePanelText()), text);
+        }
+        EXPECT_EQ(c.mode != 0, panel->styleSheet().contains("rgb(255,0,0)")) << text;
+        ASSERT_EQ(c.window, RouteFormWindow() != nullptr);
+        if (c.window) {
+            EXPECT_EQ("Ветвь 3  Штрек откаточный восточный             Позиция ПЛА №2   Пожар",
+                      Cp1251ToUtf8(RouteFormWindow()->Form().TextMain));
+        }
+        for (const char* tool : {"ToolChoose", "ToolList"})
+            EXPECT_EQ(c.builds, Action(tool)->isEnabled()) << tool;
+        for (const char* tool : {"ToolCreate", "ToolEdit", "ToolSave"})
+            EXPECT_TRUE(c.builds || !Action(tool)->isEnabled()) << tool;
+        EXPECT_EQ(c.window, Action("ToolWayClose")->isEnabled());
+        EXPECT_EQ(c.marks, WindowState().FireVetvi);
+        EXPECT_EQ(c.marks, Action("FireVetvi")->isChecked());
+        int ticked = 0;
+        for (int i = 0; i < 6; ++i) ticked += Action(schemes[i])->isChecked();
+        EXPECT_LE(ticked, 1);
+        for (int i = 0; i < 5; ++i)
+            EXPECT_EQ(W().SchemeChecked(i), Action(schemes[i])->isChecked());
+        if (c.window && !c.builds) {
+            // Building is refused with the reason, and nothing is built.
+            const std::string route = Cell(6, 1);
+            messages.Expect(mrOk);
+            routes::RouteWindows()->ToolCreateClick();
+            EXPECT_EQ(0u, messages.PendingExpectations());
+            EXPECT_EQ(route, Cell(6, 1));
+        }
+    }
+}
+
+// The routes built for a fire go under its PLA position when another fire
+// came meanwhile, and only there; that fire's results build none.
+TEST_F(DrawingCompanionsTest, RoutesStayWithTheFireTheyWereBuiltFor) {
+    Start();
+    ASSERT_NO_FATAL_FAILURE(Fire());
+    ASSERT_NO_FATAL_FAILURE(BuildMinersRoute());
+    ASSERT_NO_FATAL_FAILURE(Fire(7, 4));
+    EXPECT_EQ(std::vector<std::string>{}, StoredRows("2"));
+    EXPECT_EQ(std::vector<std::string>{}, StoredRows("4"));
+    EXPECT_EQ("Ветвь 3  Штрек откаточный восточный             Позиция ПЛА №2   Пожар",
+              Cp1251ToUtf8(RouteFormWindow()->Form().TextMain));
+    EXPECT_FALSE(Action("ToolSave")->isEnabled());
+    messages.Expect(mrOk, "Расчет не содержит результатов пожара в ветви 3. Маршруты этого окна "
+                          "строятся и сохраняются только после задачи \"Пожар в выработке\" для "
+                          "этой ветви");
+    routes::RouteWindows()->ToolSaveClick();
+    EXPECT_EQ(std::vector<std::string>{}, StoredRows("4"));
+    EXPECT_EQ(std::vector<std::string>{}, StoredRows("2"));
+
+    // Closed with its routes kept: under fire 3's position.
+    messages.Expect(mrYes, "Сохранить изменения в файл?");
+    Trigger("ToolWayClose");
+    EXPECT_EQ((std::vector<std::string>{"5 Лава 1 восточная | 5,7,8,6,4,2,11,12",
+                                        "5 Лава 1 восточная | 7,8,6,4,2,11,12"}),
+              StoredRows("2"));
+    EXPECT_EQ(std::vector<std::string>{}, StoredRows("4"));
+
+    // A run of the data window after the fire: the menu offers only what is
+    // stored, and position 4 has nothing.
+    RunData("Rasc_ER");
+    ASSERT_TRUE(W().Doc().HasBranchNumber(7));
+    W().NoteCurrentBranch();
+    messages.Expect(mrOk, "Для позиции ПЛА № 4 маршруты не сформированы. Построение маршрутов "
+                          "осуществляется только в режиме \"Пожар\"");
+    Trigger("WayWorker");
+    EXPECT_EQ(nullptr, RouteFormWindow());
+    EXPECT_EQ(2u, StoredRows("2").size());
+}
+
+// A fire in a branch without a PLA position neither shows rows stored under
+// no position nor stores any.
+TEST_F(DrawingCompanionsTest, FireWithoutAPlaPositionKeepsNoRoutes) {
+    Start();
+    TModGrid& m = Tables().TempTableM;
+    m.SetRowCount(1);
+    m.SetCells(0, 0, "-1");
+    m.SetCells(1, 0, Ru("6 Лава 2 западная"));
+    m.SetCells(7, 0, "6,4,2,11,12");
+    ASSERT_NO_FATAL_FAILURE(Fire(3, -1));
+    Trigger("WayWorker");
+    ASSERT_NE(nullptr, RouteFormWindow());
+    EXPECT_EQ("Ветвь 3  Штрек откаточный восточный             Позиция ПЛА не задана   Пожар",
+              Cp1251ToUtf8(RouteFormWindow()->Form().TextMain));
+    EXPECT_EQ("", Cell(0, 1));
+    ASSERT_NO_FATAL_FAILURE(BuildMinersRoute());
+    messages.Expect(mrOk, "Для ветви пожара не задана позиция ПЛА. Маршруты не сохранены");
+    Trigger("ToolSave");
+    EXPECT_EQ((std::vector<std::string>{"6 Лава 2 западная | 6,4,2,11,12"}), StoredRows("-1"));
+    EXPECT_EQ(1, m.RowCount());
 }
 
 } // namespace
