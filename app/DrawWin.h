@@ -220,6 +220,7 @@ public:
     void IndexCalcDataGrids() override;
     void LinkBranchesToCalcData() override;
     void ResultsWritten() override;
+    void CalcResultsReplaced() override;
     bool CentreOnBranch(int number) override;
     void ShowAndBringToFront() override;
 

@@ -113,6 +113,11 @@ void TIDrawWin::ResultsWritten() {
     Repaint();
 }
 
+void TIDrawWin::CalcResultsReplaced() {
+    ShowTask({});
+    Repaint();
+}
+
 void TIDrawWin::LinkOneBranch(TGCustomFigure& figure) {
     if (!figure.IsBranch()) return;
     auto& b = static_cast<TGBranch&>(figure);

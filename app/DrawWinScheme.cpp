@@ -49,7 +49,10 @@ void TIDrawWin::FillBranchCaptions() {
         auto& texts = b->callout.texts;
         // The flow the flow labels show: an ideal run leaves its flows in
         // column 11 as the natural and the optimal runs do.
-        texts[0] = g.Cells(kind == 'P' || kind == 'U' ? 12 : 11, row);
+        if (kind == 'E' || kind == 'O' || kind == 'I')
+            texts[0] = g.Cells(11, row);
+        else if (kind == 'P' || kind == 'U')
+            texts[0] = g.Cells(12, row);
         texts[1] = g.Cells(6, row);
         texts[2] = g.Cells(13, row);
         texts[3] = g.Cells(5, row);

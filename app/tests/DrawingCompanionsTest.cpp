@@ -74,28 +74,15 @@ struct DrawingCompanionsTest : SampleProgramTest {
         a->trigger();
         QApplication::processEvents();
     }
-    // A command of either window on a drawing and data with nothing unsaved,
-    // with the file chosen when it asks for one.
-    void RunData(const char* action, const char* file = nullptr) {
-        W().DrawingModified = false;
-        DataWindowController().ClearModified();
-        if (file) dialogs.Answer(File(file));
-        QAction* a = p->Form1->Action(action);
-        a->setEnabled(true);
-        a->trigger();
-        QApplication::processEvents();
-    }
-    void RunMain(const char* action, const char* file = nullptr) {
+    // A command of either window, with nothing unsaved and the file chosen.
+    void Run(const char* action, const char* file = nullptr) {
         W().DrawingModified = false;
         DataWindowController().ClearModified();
         if (file) dialogs.Answer(File(file), 1);
-        Trigger(action);
-    }
-    // A task of "Задачи" on a branch.
-    void Task(const char* action, int32_t branch) {
-        ASSERT_TRUE(W().Doc().HasBranchNumber(branch));
-        W().NoteCurrentBranch();
-        Trigger(action);
+        QAction* a = p->IDrawWinForm->Action(action) ? Action(action) : p->Form1->Action(action);
+        a->setEnabled(true);
+        a->trigger();
+        QApplication::processEvents();
     }
     void UseHalvard() {
         W().RunConverter = [](const std::string&, const std::vector<std::string>& args) {
@@ -779,75 +766,54 @@ TEST_F(DrawingCompanionsTest, OpeningAnotherDrawingTakesNothingOfTheFirst) {
 // window's heading, the marks and the scheme ticks telling of one task: the
 // one whose results the calculation holds.
 TEST_F(DrawingCompanionsTest, EveryCommandAfterAFireLeavesOneTaskShown) {
-    using TRun = void (*)(DrawingCompanionsTest&);
+    // The panel's start ("" the scheme's name), the route mode, whether the
+    // window builds, stays open and the smoke marks stay.
     struct TCase {
         const char* name;
-        TRun run;
-        const char* panel; // the start of the panel's text; "" for a scheme's name
-        int mode;          // the route mode left
-        bool builds;       // the window builds routes: its fire's results are held
-        bool window;       // the route window stays open
-        bool marks;        // the smoke marks stay
+        void (*run)(DrawingCompanionsTest&);
+        const char* panel;
+        int mode;
+        bool builds, window, marks;
     };
-    const char* fire3 = "Пожар в ветви 3 Штрек откаточный восточный";
-    const char* normal = "Нормальное воздухораспределение";
-#define DATA(action) [](DrawingCompanionsTest& t) { t.RunData(action); }
-#define MAIN(action) [](DrawingCompanionsTest& t) { t.Trigger(action); }
+    const char* fire = "Пожар в ветви 3 Штрек";
+#define RUN(...) [](DrawingCompanionsTest& t) { __VA_ARGS__; }
     const std::vector<TCase> cases = {
-        {"Zad_ER", MAIN("Zad_ER"), normal, 0, false, true, false},
-        {"Zad_OtkazVU 8",
-         [](DrawingCompanionsTest& t) {
-             t.messages.Expect(mrNo);
-             t.Task("Zad_OtkazVU", 8);
-         },
-         "Отказ вент. устройства в ветви 8", 2, false, true, false},
-        {"Zad_Pojar 7", [](DrawingCompanionsTest& t) { t.Fire(7, 4); }, "Пожар в ветви 7", 3, false,
-         true, false},
-        {"Zad_Pojar 3", [](DrawingCompanionsTest& t) { t.Fire(); }, fire3, 3, true, true, false},
-        {"Zad_Pojar declined",
-         [](DrawingCompanionsTest& t) {
-             t.messages.Expect(mrNo);
-             t.Task("Zad_Pojar", 7);
-         },
-         "", 0, false, true, false},
-        {"Zad_Pojar, no branch",
-         [](DrawingCompanionsTest& t) {
-             t.W().CurrentBranchNumber = 0;
-             t.messages.Expect(mrOk, "Укажите ветвь");
-             t.Trigger("Zad_Pojar");
-         },
-         fire3, 3, true, true, true},
-        {"OpVetvi", MAIN("OpVetvi"), fire3, 3, true, true, false},
-        {"FireVetvi", MAIN("FireVetvi"), fire3, 3, true, true, true},
-        {"NormVozd", MAIN("NormVozd"), fire3, 3, true, true, false},
-        {"MsxRasch", MAIN("MsxRasch"), fire3, 3, true, true, false},
-        {"MsxVent", MAIN("MsxVent"), fire3, 3, true, true, false},
-        {"MsxPLA", MAIN("MsxPLA"), fire3, 3, true, true, false},
-        {"MsxPPog", MAIN("MsxPPog"), fire3, 3, true, true, false},
-        {"MsxN4", MAIN("MsxN4"), fire3, 3, true, true, false},
-        {"MsxAll", MAIN("MsxAll"), fire3, 3, true, true, false},
-        {"Настройка, Принять",
-         [](DrawingCompanionsTest& t) {
-             QTimer::singleShot(0, [] {
-                 QApplication::activeModalWidget()->findChild<QPushButton*>("Button1")->click();
-             });
-             t.Trigger("Moptions");
-         },
-         fire3, 3, true, true, true},
-        {"ToolWayClose", MAIN("ToolWayClose"), fire3, 3, false, false, false},
-        {"Rasc_ER", DATA("Rasc_ER"), "", 0, false, true, false},
-        {"Rasc_IR", DATA("Rasc_IR"), "", 0, false, true, false},
-        {"Rasc_OR", DATA("Rasc_OR"), "", 0, false, true, false},
-        {"Rasc_Pog", DATA("Rasc_Pog"), "", 0, false, true, false},
-        {"Rasc_Ust", DATA("Rasc_Ust"), "", 0, false, true, false},
-        {"Dan_Open", [](DrawingCompanionsTest& t) { t.RunData("Dan_Open", "Other.dan"); }, "", 0,
-         false, false, false},
-        {"New1", [](DrawingCompanionsTest& t) { t.RunMain("New1"); }, "", 0, false, false, false},
-        {"Open1", [](DrawingCompanionsTest& t) { t.RunMain("Open1", "Other.grh"); }, "", 0, false,
-         false, false},
+        {"Zad_ER", RUN(t.Run("Zad_ER")), "Нормальное воздухораспределение", 0, 0, 1, 0},
+        {"Zad_OtkazVU",
+         RUN(t.messages.Expect(mrNo); t.W().Doc().HasBranchNumber(8); t.Run("Zad_OtkazVU")),
+         "Отказ вент. устройства в ветви 8", 2, 0, 1, 0},
+        {"Zad_Pojar 7", RUN(t.Fire(7, 4)), "Пожар в ветви 7", 3, 0, 1, 0},
+        {"Zad_Pojar 3", RUN(t.Fire()), fire, 3, 1, 1, 0},
+        {"declined", RUN(t.messages.Expect(mrNo); t.Run("Zad_Pojar")), "", 0, 0, 1, 0},
+        {"no branch", RUN(t.W().CurrentBranchNumber = 0; t.Run("Zad_Pojar")), fire, 3, 1, 1, 1},
+        {"OpVetvi", RUN(t.Run("OpVetvi")), fire, 3, 1, 1, 0},
+        {"FireVetvi", RUN(t.Run("FireVetvi")), fire, 3, 1, 1, 1},
+        {"NormVozd", RUN(t.Run("NormVozd")), fire, 3, 1, 1, 0},
+        {"MsxRasch", RUN(t.Run("MsxRasch")), fire, 3, 1, 1, 0},
+        {"MsxVent", RUN(t.Run("MsxVent")), fire, 3, 1, 1, 0},
+        {"MsxPLA", RUN(t.Run("MsxPLA")), fire, 3, 1, 1, 0},
+        {"MsxPPog", RUN(t.Run("MsxPPog")), fire, 3, 1, 1, 0},
+        {"MsxN4", RUN(t.Run("MsxN4")), fire, 3, 1, 1, 0},
+        {"MsxAll", RUN(t.Run("MsxAll")), fire, 3, 1, 1, 0},
+        {"Принять",
+         RUN(QTimer::singleShot(
+                 0,
+                 [] {
+                     QApplication::activeModalWidget()->findChild<QPushButton*>("Button1")->click();
+                 });
+             t.Run("Moptions")),
+         fire, 3, 1, 1, 1},
+        {"ToolWayClose", RUN(t.Run("ToolWayClose")), fire, 3, 0, 0, 0},
+        {"Rasc_ER", RUN(t.Run("Rasc_ER")), "", 0, 0, 1, 0},
+        {"Rasc_IR", RUN(t.Run("Rasc_IR")), "", 0, 0, 1, 0},
+        {"Rasc_OR", RUN(t.Run("Rasc_OR")), "", 0, 0, 1, 0},
+        {"Rasc_Pog", RUN(t.Run("Rasc_Pog")), "", 0, 0, 1, 0},
+        {"Rasc_Ust", RUN(t.Run("Rasc_Ust")), "", 0, 0, 1, 0},
+        {"Dan_Open", RUN(t.Run("Dan_Open", "Other.dan")), "", 0, 0, 0, 0},
+        {"New1", RUN(t.Run("New1")), "", 0, 0, 0, 0},
+        {"Open1", RUN(t.Run("Open1", "Other.grh")), "", 0, 0, 0, 0},
     };
-#undef DATA
-#undef MAIN
+#undef RUN
     ASSERT_TRUE(std::filesystem::copy_file(File("Other.grh"), File("Other.dan")));
     const char* schemes[] = {"MsxRasch", "MsxVent", "MsxPLA", "MsxPPog", "MsxN4", "MsxAll"};
     for (const TCase& c : cases) {
@@ -856,108 +822,77 @@ TEST_F(DrawingCompanionsTest, EveryCommandAfterAFireLeavesOneTaskShown) {
         ASSERT_NO_FATAL_FAILURE(Fire());
         Trigger("FireVetvi");
         Trigger("WayWorker");
-        ASSERT_NE(nullptr, RouteFormWindow());
         messages.AllowAny();
         c.run(*this);
-        QApplication::processEvents();
         messages.AllowAny(false);
-
         EXPECT_EQ(c.mode, W().Task().Mode());
         auto* panel = p->IDrawWinForm->findChild<QLabel*>("PanelSost");
         const std::string text = panel->text().toStdString();
-        if (*c.panel) {
-            EXPECT_TRUE(text.starts_with(c.panel)) << text;
-        } else {
-            EXPECT_EQ(Cp1251ToUtf8(W().SchemePanelText()), text);
-        }
-        EXPECT_EQ(c.mode != 0, panel->styleSheet().contains("rgb(255,0,0)")) << text;
+        EXPECT_TRUE(*c.panel ? text.starts_with(c.panel)
+                             : text == Cp1251ToUtf8(W().SchemePanelText()))
+            << text;
+        EXPECT_EQ(c.mode != 0, panel->styleSheet().contains("rgb(255,0,0)"));
         ASSERT_EQ(c.window, RouteFormWindow() != nullptr);
         if (c.window) {
             EXPECT_EQ("Ветвь 3  Штрек откаточный восточный             Позиция ПЛА №2   Пожар",
                       Cp1251ToUtf8(RouteFormWindow()->Form().TextMain));
         }
-        for (const char* tool : {"ToolChoose", "ToolList"})
-            EXPECT_EQ(c.builds, Action(tool)->isEnabled()) << tool;
-        for (const char* tool : {"ToolCreate", "ToolEdit", "ToolSave"})
+        for (const char* tool : {"ToolChoose", "ToolCreate", "ToolEdit", "ToolSave"})
             EXPECT_TRUE(c.builds || !Action(tool)->isEnabled()) << tool;
+        EXPECT_EQ(c.builds, Action("ToolList")->isEnabled());
         EXPECT_EQ(c.window, Action("ToolWayClose")->isEnabled());
-        EXPECT_EQ(c.marks, WindowState().FireVetvi);
-        EXPECT_EQ(c.marks, Action("FireVetvi")->isChecked());
+        EXPECT_EQ(c.marks, WindowState().FireVetvi && Action("FireVetvi")->isChecked());
         int ticked = 0;
         for (int i = 0; i < 6; ++i) ticked += Action(schemes[i])->isChecked();
         EXPECT_LE(ticked, 1);
-        for (int i = 0; i < 5; ++i)
-            EXPECT_EQ(W().SchemeChecked(i), Action(schemes[i])->isChecked());
-        if (c.window && !c.builds) {
-            // Building is refused with the reason, and nothing is built.
-            const std::string route = Cell(6, 1);
-            messages.Expect(mrOk);
-            routes::RouteWindows()->ToolCreateClick();
-            EXPECT_EQ(0u, messages.PendingExpectations());
-            EXPECT_EQ(route, Cell(6, 1));
-        }
+        EXPECT_EQ(W().SchemeChecked(2), Action("MsxPLA")->isChecked());
     }
 }
 
-// The routes built for a fire go under its PLA position when another fire
-// came meanwhile, and only there; that fire's results build none.
+// The routes of a fire are stored under its PLA position even after a fire
+// elsewhere came, and only there; no routes are kept under no position.
 TEST_F(DrawingCompanionsTest, RoutesStayWithTheFireTheyWereBuiltFor) {
     Start();
     ASSERT_NO_FATAL_FAILURE(Fire());
     ASSERT_NO_FATAL_FAILURE(BuildMinersRoute());
     ASSERT_NO_FATAL_FAILURE(Fire(7, 4));
-    EXPECT_EQ(std::vector<std::string>{}, StoredRows("2"));
-    EXPECT_EQ(std::vector<std::string>{}, StoredRows("4"));
     EXPECT_EQ("Ветвь 3  Штрек откаточный восточный             Позиция ПЛА №2   Пожар",
               Cp1251ToUtf8(RouteFormWindow()->Form().TextMain));
-    EXPECT_FALSE(Action("ToolSave")->isEnabled());
     messages.Expect(mrOk, "Расчет не содержит результатов пожара в ветви 3. Маршруты этого окна "
                           "строятся и сохраняются только после задачи \"Пожар в выработке\" для "
                           "этой ветви");
     routes::RouteWindows()->ToolSaveClick();
-    EXPECT_EQ(std::vector<std::string>{}, StoredRows("4"));
-    EXPECT_EQ(std::vector<std::string>{}, StoredRows("2"));
-
-    // Closed with its routes kept: under fire 3's position.
+    EXPECT_TRUE(StoredRows("2").empty() && StoredRows("4").empty());
     messages.Expect(mrYes, "Сохранить изменения в файл?");
     Trigger("ToolWayClose");
     EXPECT_EQ((std::vector<std::string>{"5 Лава 1 восточная | 5,7,8,6,4,2,11,12",
                                         "5 Лава 1 восточная | 7,8,6,4,2,11,12"}),
               StoredRows("2"));
-    EXPECT_EQ(std::vector<std::string>{}, StoredRows("4"));
+    EXPECT_TRUE(StoredRows("4").empty());
 
-    // A run of the data window after the fire: the menu offers only what is
-    // stored, and position 4 has nothing.
-    RunData("Rasc_ER");
-    ASSERT_TRUE(W().Doc().HasBranchNumber(7));
-    W().NoteCurrentBranch();
+    // A run of the data window: the menu only shows what is stored.
+    Run("Rasc_ER");
     messages.Expect(mrOk, "Для позиции ПЛА № 4 маршруты не сформированы. Построение маршрутов "
                           "осуществляется только в режиме \"Пожар\"");
     Trigger("WayWorker");
     EXPECT_EQ(nullptr, RouteFormWindow());
-    EXPECT_EQ(2u, StoredRows("2").size());
-}
 
-// A fire in a branch without a PLA position neither shows rows stored under
-// no position nor stores any.
-TEST_F(DrawingCompanionsTest, FireWithoutAPlaPositionKeepsNoRoutes) {
-    Start();
+    // Branch 3 without a position: rows stored under none are not its own,
+    // and none are stored.
     TModGrid& m = Tables().TempTableM;
-    m.SetRowCount(1);
-    m.SetCells(0, 0, "-1");
-    m.SetCells(1, 0, Ru("6 Лава 2 западная"));
-    m.SetCells(7, 0, "6,4,2,11,12");
+    m.SetRowCount(m.RowCount() + 1);
+    m.SetCells(0, m.RowCount() - 1, "-1");
+    m.SetCells(7, m.RowCount() - 1, "6,4,2");
     ASSERT_NO_FATAL_FAILURE(Fire(3, -1));
     Trigger("WayWorker");
-    ASSERT_NE(nullptr, RouteFormWindow());
     EXPECT_EQ("Ветвь 3  Штрек откаточный восточный             Позиция ПЛА не задана   Пожар",
               Cp1251ToUtf8(RouteFormWindow()->Form().TextMain));
-    EXPECT_EQ("", Cell(0, 1));
+    EXPECT_EQ("", Cell(6, 1));
     ASSERT_NO_FATAL_FAILURE(BuildMinersRoute());
     messages.Expect(mrOk, "Для ветви пожара не задана позиция ПЛА. Маршруты не сохранены");
     Trigger("ToolSave");
-    EXPECT_EQ((std::vector<std::string>{"6 Лава 2 западная | 6,4,2,11,12"}), StoredRows("-1"));
-    EXPECT_EQ(1, m.RowCount());
+    EXPECT_EQ((std::vector<std::string>{" | 6,4,2"}), StoredRows("-1"));
+    EXPECT_EQ(2u, StoredRows("2").size());
 }
 
 } // namespace

@@ -115,7 +115,12 @@ public:
     void Read() {
         ClearArrays();
         if (!ReadSurfaceNodes()) return;
-        for (int row = FirstDataRow; row < dan_.RowCount(); ++row)
+        // Rows left empty at the end (Enter in the last cell appends one, New
+        // leaves two) are no branches; an empty row with branches below it
+        // stops the run at that row.
+        int last = dan_.RowCount() - 1;
+        while (last >= FirstDataRow && RowBlank(last)) --last;
+        for (int row = FirstDataRow; row <= last; ++row)
             if (!ReadBranchRow(row)) return;
         if (!ReadFanTable()) return;
         if (!reverse_ && !ReadNodeTable()) return;
@@ -203,8 +208,20 @@ private:
         return false;
     }
 
+    bool RowBlank(int row) const {
+        for (int col = 0; col < dan_.ColCount(); ++col)
+            if (!Trim(dan_.Cells(col, row)).empty()) return false;
+        return true;
+    }
+
     bool ReadBranchRow(int row) {
         const int n = CellToIntDef0(dan_.Cells(0, row));
+        if (Trim(dan_.Cells(0, row)).empty()) {
+            FailAtBranch(t_, c_,
+                         Ru("Не задан номер ветви в строке ") + IntToStr(row - FirstDataRow + 1), 1,
+                         row);
+            return false;
+        }
         if (n <= 0 || n > MaxBranchCount) {
             FailAtBranch(t_, c_, Ru("Ошибка номера ветви ") + IntToStr(n), 1, row);
             return false;

@@ -348,7 +348,7 @@ bool TDataWindowController::ReplaceDrawing(const std::function<bool()>& load) {
 void TDataWindowController::DataSetReplaced() {
     t_.SwitchedFlows.clear();
     // No task's results are in the tables that came: the plan says so.
-    DrawingHost().ResultsWritten();
+    DrawingHost().CalcResultsReplaced();
     NasDlgDataSetReplaced(nasDlg_, c_.CalcOptions);
     if (view_) view_->DataSetReplaced();
 }
