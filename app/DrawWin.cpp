@@ -377,6 +377,11 @@ void TIDrawWin::SchemeClick(int scheme) {
     Repaint();
 }
 
+std::string TIDrawWin::SchemePanelText() const {
+    if (SchemeItem < 0) return Ru("Все объекты");
+    return SchemeKindNames()[std::clamp(DrawingGlobals().SchemeKind, 0, kSchemeCount - 1)];
+}
+
 void TIDrawWin::SetMsxPla(bool checked) {
     // The check is also the plan's PLA view: branches take the colours of
     // their PLA positions, those without one the background.

@@ -116,6 +116,8 @@ public:
     // Texts the window shows.
     std::string Caption;
     std::array<std::string, 3> StatusPanels;
+    // The scheme shown, "Все объекты" or the normal distribution's task;
+    // an emergency task's text takes its place (PanelText).
     std::string PanelSost;
     std::vector<std::string> LayerBoxItems;
     int LayerBoxIndex = 0;
@@ -155,6 +157,8 @@ public:
     // mouse paints the whole plan again.
     void RedrawMoving(const TDrawPart& moving);
     void SchemeClick(int scheme);
+    // The panel's text of the scheme item ticked ("Все объекты" for none).
+    std::string SchemePanelText() const;
     // Checks or clears MsxPLA, and with it the plan's PLA view.
     void SetMsxPla(bool checked);
 
@@ -217,6 +221,7 @@ public:
     void IndexCalcDataGrids() override;
     void LinkBranchesToCalcData() override;
     void ResultsWritten() override;
+    void CalcResultsReplaced() override;
     bool CentreOnBranch(int number) override;
     void ShowAndBringToFront() override;
 
@@ -357,11 +362,13 @@ public:
     int32_t CurrentBranchNumber = 0;
     std::string CurrentBranchName;
     int32_t CurrentBranchPlaPosition = 0;
-    // 0 normal distribution, 2 ventilation-device failure, 3 fire.
-    int32_t EmergencyMode = 0;
-    int32_t FireBranchNumber = 0;
-    std::string FireBranchName;
-    int32_t CurrentPlaPosition = 0;
+    // The task the plan shows (its owner is the window state; ShowTask
+    // replaces it).
+    const TShownTask& Task() const { return WindowState().Task; }
+    // Every change of the shown task: a task's results came (or another
+    // calculation, a data set or a drawing replaced them: an empty task).
+    // The marks go, and the status panel and the route windows follow.
+    void ShowTask(const TShownTask& task);
     // The next flow-display command switches flows on instead of toggling.
     bool ForceFlowDisplay = false;
     int32_t BranchMarkColour = 255;
@@ -370,10 +377,10 @@ public:
     // OpVetvi and FireVetvi), which scheme commands clear. MOrientBr is never
     // enabled.
     bool MOrientBrEnabled = false;
-    // The status panel's text as the last task left it, and its colour (red
-    // after an emergency task); other texts of the panel show in black.
-    std::string TaskPanelText;
-    int32_t PanelSostColour = 0;
+    // What the status panel shows: the emergency task whose results the
+    // calculation holds, in red, else PanelSost in black.
+    std::string PanelText() const;
+    int32_t PanelColour() const;
     // The folder of the PLA documents: "pla" in the program folder while the
     // option "Путь к позиции ПЛА по умолчанию" is on, else the chosen one.
     std::string PlaDocumentFolder() const;

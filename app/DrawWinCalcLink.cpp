@@ -101,12 +101,20 @@ void TIDrawWin::LinkBranchesToCalcData() {
 }
 
 void TIDrawWin::ResultsWritten() {
+    // Whatever task the plan showed, its results are gone; a task command
+    // that ran the calculation says afterwards what they are now.
+    ShowTask({});
     // A run may have turned the air in any branch: the arrows are marked
     // from the table anew before the plan shows the new flows.
     IndexCalcDataGrids();
     LinkBranchesToCalcData();
     // The data page of the branch shown holds a copy of its row.
     FillDatagridFromTable();
+    Repaint();
+}
+
+void TIDrawWin::CalcResultsReplaced() {
+    ShowTask({});
     Repaint();
 }
 

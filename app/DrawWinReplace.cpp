@@ -106,10 +106,7 @@ void TIDrawWin::CloseDrawingCompanions() {
     // The task results belong to the mine they were calculated for: no fire
     // picture, route or mark of it on the next drawing, and no route is
     // built there on its calculation arrays until a task runs there.
-    EmergencyMode = 0;
-    FireBranchNumber = 0;
-    FireBranchName.clear();
-    CurrentPlaPosition = 0;
+    ShowTask({});
     BranchMarkColour = kRed;
     ForceFlowDisplay = false;
     // Nor does a task run on a branch of the drawing before.
@@ -118,7 +115,6 @@ void TIDrawWin::CloseDrawingCompanions() {
     CurrentBranchPlaPosition = 0;
     PhotoFileName.clear();
     TWindowState& ws = WindowState();
-    ws.FireVetvi = ws.OpVetvi = false;
     ws.ShowRoute = 0;
     ws.RouteBranches.clear();
     if (dataWindow_) {
@@ -126,10 +122,6 @@ void TIDrawWin::CloseDrawingCompanions() {
         std::fill(c.SmokedBranchMark.begin(), c.SmokedBranchMark.end(), 0);
         std::fill(c.ReversedBranchMark.begin(), c.ReversedBranchMark.end(), 0);
     }
-    if (!TaskPanelText.empty() && PanelSost == TaskPanelText)
-        PanelSost = SchemeKindNames()[std::clamp(DrawingGlobals().SchemeKind, 0, kSchemeCount - 1)];
-    TaskPanelText.clear();
-    PanelSostColour = 0;
     PublishTaskState();
 }
 

@@ -4,21 +4,6 @@
 
 namespace arv {
 
-int32_t TDrawWinRouteHost::EmergencyMode() {
-    return WindowState().EmergencyMode;
-}
-
-int32_t TDrawWinRouteHost::FireBranchNumber() {
-    return WindowState().EmergencyBranch;
-}
-
-std::string TDrawWinRouteHost::FireBranchName() {
-    const int32_t number = FireBranchNumber();
-    for (int32_t i = 0; i < w_.Doc().Count(); ++i)
-        if (TGBranch* b = w_.Doc().BranchAt(i); b && b->number == number) return b->name;
-    return {};
-}
-
 bool TDrawWinRouteHost::CurrentBranch(int32_t& number, std::string& name, int32_t& plaPosition) {
     auto* b = dynamic_cast<TGBranch*>(w_.Doc().CurrentFigure());
     if (!b) return false;
@@ -40,7 +25,12 @@ void TDrawWinRouteHost::SetToolMode(int32_t mode) {
 }
 
 void TDrawWinRouteHost::SetMsxPlaChecked(bool checked) {
-    w_.SetMsxPla(checked);
+    // Back to the PLA scheme as its menu item goes there: one scheme item
+    // stays ticked.
+    if (checked && w_.SchemeItem != 2)
+        w_.SchemeClick(2);
+    else if (!checked)
+        w_.SetMsxPla(false);
 }
 
 void TDrawWinRouteHost::SetPlaSchemeShown(bool shown) {

@@ -11,12 +11,11 @@ class TDrawWinRouteHost : public routes::IRouteWindowHost {
 public:
     explicit TDrawWinRouteHost(TIDrawWin& window) : w_(window) {}
 
-    // The emergency state the task commands leave.
-    int32_t EmergencyMode() override;
-    int32_t FireBranchNumber() override;
-    std::string FireBranchName() override;
-    int32_t CurrentPlaPosition() override { return w_.CurrentPlaPosition; }
-    void SetCurrentPlaPosition(int32_t position) override { w_.CurrentPlaPosition = position; }
+    // The task the plan shows.
+    int32_t EmergencyMode() override { return w_.Task().Mode(); }
+    int32_t FireBranchNumber() override { return w_.Task().Branch; }
+    std::string FireBranchName() override { return w_.Task().BranchName; }
+    int32_t CurrentPlaPosition() override { return w_.Task().PlaPosition; }
 
     bool CurrentBranch(int32_t& number, std::string& name, int32_t& plaPosition) override;
     void SetRouteDisplay(bool show, const std::vector<int32_t>& branches) override;

@@ -47,9 +47,11 @@ void TIDrawWin::FillBranchCaptions() {
         if (it == rowOf.end()) continue;
         const int row = it->second;
         auto& texts = b->callout.texts;
-        if (kind == 'E' || kind == 'O')
+        // The flow the flow labels show: an ideal run leaves its flows in
+        // column 11 as the natural and the optimal runs do.
+        if (kind == 'E' || kind == 'O' || kind == 'I')
             texts[0] = g.Cells(11, row);
-        else if (kind == 'I' || kind == 'P' || kind == 'U')
+        else if (kind == 'P' || kind == 'U')
             texts[0] = g.Cells(12, row);
         texts[1] = g.Cells(6, row);
         texts[2] = g.Cells(13, row);

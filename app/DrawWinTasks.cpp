@@ -28,10 +28,29 @@ constexpr int32_t kYellow = 0x00FFFF;
 
 void TIDrawWin::PublishTaskState() {
     TWindowState& ws = WindowState();
-    ws.EmergencyMode = EmergencyMode;
-    ws.EmergencyBranch = FireBranchNumber;
     ws.BranchMarkColor = BranchMarkColour;
     ws.MOrientBr = MOrientBr;
+}
+
+void TIDrawWin::ShowTask(const TShownTask& task) {
+    TWindowState& ws = WindowState();
+    const std::string before = ws.Task.PanelText();
+    ws.Task = task.ResultsHeld ? task : TShownTask{};
+    // The marks were read from the results just replaced.
+    ws.FireVetvi = ws.OpVetvi = false;
+    if (ws.Task.Kind == TShownTask::Normal)
+        PanelSost = ws.Task.PanelText();
+    else if (!before.empty() && PanelSost == before)
+        PanelSost = SchemePanelText();
+    if (routes::TRouteWindows* r = routes::RouteWindows()) r->TaskChanged();
+}
+
+std::string TIDrawWin::PanelText() const {
+    return Task().Mode() != 0 ? Task().PanelText() : PanelSost;
+}
+
+int32_t TIDrawWin::PanelColour() const {
+    return Task().Mode() != 0 ? kRed : 0;
 }
 
 void TIDrawWin::NoteCurrentBranch() {
@@ -52,16 +71,18 @@ void TIDrawWin::RefreshPropertyPanel() {
 
 bool TIDrawWin::SelectTaskBranch() {
     if (!dataWindow_) return false;
-    TNetworkTables& t = dataWindow_->Tables();
-    t.GotoBranchRow(0, CurrentBranchNumber);
-    // The analyses work on the current row of the branch table: a branch
-    // that is not in it (or a reverse-mode page) must not leave another
-    // branch's row there.
-    const TModGrid& g = t.TablDan;
-    const int row = g.Row();
-    int number = 0;
-    return row >= g.FixedRows() && row < g.RowCount() &&
-           TryStrToInt(Trim(g.Cells(0, row)), number) && number == CurrentBranchNumber;
+    // The analyses read the current row of the branch table itself, also
+    // after a reverse-mode run (whose own page the row search would pick).
+    // A branch that is not in it must not leave another branch's row there.
+    TModGrid& g = dataWindow_->Tables().TablDan;
+    for (int r = FirstDataRow; r < g.RowCount(); ++r) {
+        int number = 0;
+        if (TryStrToInt(Trim(g.Cells(0, r)), number) && number == CurrentBranchNumber) {
+            g.SetCurrent(0, r);
+            return true;
+        }
+    }
+    return false;
 }
 
 void TIDrawWin::ShowTaskResults() {
@@ -75,10 +96,11 @@ void TIDrawWin::ShowTaskResults() {
     PublishTaskState();
 }
 
+// A task that stops before its calculation leaves the results, and so the
+// task shown, as they were; one whose calculation ran shows what it left
+// (the calculation's end cleared the task before).
 bool TIDrawWin::Zad_ERClick() {
-    EmergencyMode = 0;
     ForceFlowDisplay = true;
-    PublishTaskState();
     if (!CheckSchemeAgainstCalcData() || !dataWindow_) {
         Repaint();
         return false;
@@ -87,32 +109,28 @@ bool TIDrawWin::Zad_ERClick() {
     const bool ok = NaturalRunSucceeded(dataWindow_->CalcContext());
     if (ok) {
         ShowTaskResults();
-        PanelSost = Ru("Нормальное воздухораспределение");
-        PanelSostColour = 0;
-        TaskPanelText = PanelSost;
+        ShowTask({TShownTask::Normal, 0, {}, 0, true});
     }
     Repaint();
     return ok;
 }
 
 bool TIDrawWin::Zad_OtkazVUClick() {
-    EmergencyMode = 0;
     ForceFlowDisplay = true;
-    PublishTaskState();
-    if (!CheckSchemeAgainstCalcData() || CurrentBranchNumber <= 0 || !SelectTaskBranch()) {
+    // A scheme that fails the check has said why already.
+    if (!CheckSchemeAgainstCalcData() || !dataWindow_) {
+        Repaint();
+        return false;
+    }
+    if (CurrentBranchNumber <= 0 || !SelectTaskBranch()) {
         ShowMessage(Ru("Укажите ветвь"));
         Repaint();
         return false;
     }
     const bool ok = Rasc_UstClick(*dataWindow_) && dataWindow_->CalcContext().CalcOptions[2] == 'U';
     if (ok) {
-        EmergencyMode = 2;
-        FireBranchNumber = CurrentBranchNumber;
         ShowTaskResults();
-        PanelSost = Ru("Отказ вент. устройства в ветви ") + IntToStr(CurrentBranchNumber) + " " +
-                    CurrentBranchName;
-        PanelSostColour = kRed;
-        TaskPanelText = PanelSost;
+        ShowTask({TShownTask::DeviceFailure, CurrentBranchNumber, CurrentBranchName, 0, true});
     }
     Repaint();
     return ok;
@@ -120,24 +138,21 @@ bool TIDrawWin::Zad_OtkazVUClick() {
 
 bool TIDrawWin::Zad_PojarClick() {
     ForceFlowDisplay = true;
-    const bool checked = CheckSchemeAgainstCalcData();
-    EmergencyMode = 0;
-    PublishTaskState();
-    if (!checked || CurrentBranchNumber <= 0 || !SelectTaskBranch()) {
+    // A scheme that fails the check has said why already.
+    if (!CheckSchemeAgainstCalcData() || !dataWindow_) {
+        Repaint();
+        return false;
+    }
+    if (CurrentBranchNumber <= 0 || !SelectTaskBranch()) {
         ShowMessage(Ru("Укажите ветвь"));
         Repaint();
         return false;
     }
     const bool ok = Rasc_PogClick(*dataWindow_) && dataWindow_->CalcContext().CalcOptions[2] == 'P';
     if (ok) {
-        EmergencyMode = 3;
-        FireBranchNumber = CurrentBranchNumber;
-        FireBranchName = CurrentBranchName;
-        CurrentPlaPosition = CurrentBranchPlaPosition;
         ShowTaskResults();
-        PanelSost = Ru("Пожар в ветви ") + IntToStr(CurrentBranchNumber) + " " + CurrentBranchName;
-        PanelSostColour = kRed;
-        TaskPanelText = PanelSost;
+        ShowTask({TShownTask::Fire, CurrentBranchNumber, CurrentBranchName,
+                  CurrentBranchPlaPosition, true});
     }
     Repaint();
     return ok;

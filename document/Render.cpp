@@ -80,8 +80,8 @@ void DottedPen(TCanvas& c) {
 
 void EmergencyAt(TGCollFigure& doc, TGBranch& b, TCanvas& c, TPoint p, TPoint q) {
     const TWindowState& ws = WindowState();
-    if (b.number == ws.EmergencyBranch && ws.EmergencyMode != 0) {
-        DrawEmergencyImage(doc, c, {HalfSum(p.x, q.x), HalfSum(p.y, q.y)}, ws.EmergencyMode);
+    if (b.number == ws.Task.Branch && ws.Task.Mode() != 0) {
+        DrawEmergencyImage(doc, c, {HalfSum(p.x, q.x), HalfSum(p.y, q.y)}, ws.Task.Mode());
     }
 }
 

@@ -1,5 +1,8 @@
 #include "document/WindowHost.h"
 
+#include "platform/Cp1251.h"
+#include "platform/NumberFormat.h"
+
 namespace arv {
 
 namespace {
@@ -12,6 +15,21 @@ IWindowHost*& InstalledHost() {
     return host;
 }
 } // namespace
+
+std::string TShownTask::PanelText() const {
+    if (!ResultsHeld) return {};
+    switch (Kind) {
+    case Normal:
+        return Ru("Нормальное воздухораспределение");
+    case DeviceFailure:
+        return Ru("Отказ вент. устройства в ветви ") + IntToStr(Branch) + " " + BranchName;
+    case Fire:
+        return Ru("Пожар в ветви ") + IntToStr(Branch) + " " + BranchName;
+    case None:
+        break;
+    }
+    return {};
+}
 
 TWindowState& WindowState() {
     static TWindowState state;

@@ -39,16 +39,42 @@ struct TTextSize {
     int32_t cy = 0;
 };
 
+// The task the plan shows: the one whose results the calculation arrays
+// hold. One for the program, read by the drawing (the fire and failure
+// pictures), the main window (status panel, marks) and the route windows;
+// only the drawing window's task path writes it (TIDrawWin::ShowTask), and
+// every command that replaces the results goes through that path.
+struct TShownTask {
+    enum TKind : int32_t { None = 0, Normal = 1, DeviceFailure = 2, Fire = 3 };
+    TKind Kind = None;
+    // The branch on fire or of the failed device, and its name.
+    int32_t Branch = 0;
+    std::string BranchName;
+    // The PLA position of the fire branch; below 1 when it has none.
+    int32_t PlaPosition = 0;
+    // The calculation arrays still hold this task's results; false for None.
+    bool ResultsHeld = false;
+
+    // 0 normal distribution or none, 2 device failure, 3 fire: the picture
+    // the plan draws on the branch and the route windows' mode.
+    int32_t Mode() const {
+        return ResultsHeld && (Kind == DeviceFailure || Kind == Fire) ? int32_t(Kind) : 0;
+    }
+    // The status panel's text while the task holds the results ("" for
+    // none), red for an emergency.
+    std::string PanelText() const;
+};
+
 struct TWindowState {
     int32_t DrawMode = 0;      // 8 is the pan tool
     uint8_t QuickDrawFlag = 0; // set while scrolling and key-zooming
     uint8_t NavigatorDrawing = 0;
     uint8_t ShowRoute = 0;
     std::vector<int32_t> RouteBranches;
-    int32_t EmergencyMode = 0; // 0 none, 2 device failure, 3 fire
-    int32_t EmergencyBranch = 0;
+    TShownTask Task;
     int32_t BranchMarkColor = 255;
-    // Checked states of the window's menu items.
+    // Checked states of the window's menu items. The two marks read the
+    // arrays of the results shown: a change of the task clears them.
     bool FireVetvi = false;
     bool OpVetvi = false;
     bool MsxPLA = false;

@@ -238,6 +238,54 @@ bool TRouteWindows::FireMode() {
     return host_.EmergencyMode() == 3;
 }
 
+bool TRouteWindows::BuildsRoutes() {
+    // The routes of a fire are those of its flows and its PLA position: a
+    // window opened for another fire, or results another run replaced, would
+    // give routes through a working the heading does not name as burning.
+    return form_ && form_->FireBranch > 0 && FireMode() &&
+           host_.FireBranchNumber() == form_->FireBranch &&
+           host_.CurrentPlaPosition() == form_->PlaPosition;
+}
+
+bool TRouteWindows::RoutesBuildable() {
+    if (BuildsRoutes()) return true;
+    if (!form_) return false;
+    if (form_->FireBranch <= 0)
+        Error("Построение маршрутов осуществляется только в режиме \"Пожар\"");
+    else
+        MessageBox(Ru("Расчет не содержит результатов пожара в ветви ") +
+                       IntToStr(form_->FireBranch) +
+                       Ru(". Маршруты этого окна строятся и сохраняются только после задачи "
+                          "\"Пожар в выработке\" для этой ветви"),
+                   "", TMsgButtons::Ok, TMsgIcon::Error);
+    return false;
+}
+
+void TRouteWindows::EnableFireTools() {
+    if (form_ && form_->Kind() == RouteFormPeople)
+        for (int tool : {ToolChoose, ToolList, ToolTrash, ToolWayOpen, ToolWayClose})
+            SetTool(tool, true);
+    else
+        // The rescue window steps aside for every pick and route as the
+        // miners' does: the tool bar brings it back, or closes it.
+        for (int tool : {ToolWayOpen, ToolWayClose}) SetTool(tool, true);
+}
+
+void TRouteWindows::TaskChanged() {
+    if (!form_) return;
+    if (BuildsRoutes()) {
+        EnableFireTools();
+        return;
+    }
+    // Stored routes can still be shown; nothing is built, picked or edited.
+    for (int tool : {ToolChoose, ToolList, ToolCreate, ToolEdit, ToolSave}) SetTool(tool, false);
+    RoutePickPending = 0;
+    if (routeEdit_) host_.SetToolMode(1);
+    routeEdit_ = false;
+    form_->ComboBox1.Visible = false;
+    Refresh();
+}
+
 void TRouteWindows::SetRouteToolState(int state, bool enabled) {
     static const std::vector<int> groups[] = {
         {ToolView, ToolEdit, ToolSave},
@@ -248,7 +296,8 @@ void TRouteWindows::SetRouteToolState(int state, bool enabled) {
         {ToolTrash, ToolView, ToolWayOpen, ToolWayClose},
     };
     if (state < 0 || state > 4) return;
-    if (state <= 2 && !FireMode()) return;
+    // Disabling is always possible: the tools follow the task shown.
+    if (state <= 2 && enabled && !BuildsRoutes()) return;
     for (int tool : groups[state]) SetTool(tool, enabled);
 }
 
@@ -362,22 +411,22 @@ void TRouteWindows::OpenRoutes(int kind) {
     }
     TRouteForm& f = *form_;
     if (FireMode()) {
-        if (kind == RouteFormPeople)
-            for (int tool : {ToolChoose, ToolList, ToolTrash, ToolWayOpen, ToolWayClose})
-                SetTool(tool, true);
-        else
-            // The rescue window steps aside for every pick and route as the
-            // miners' does: the tool bar brings it back, or closes it.
-            for (int tool : {ToolWayOpen, ToolWayClose}) SetTool(tool, true);
-        LoadPLA(kind, host_.CurrentPlaPosition());
-        f.TextMain = Ru("Ветвь ") + IntToStr(host_.FireBranchNumber()) + "  " +
-                     host_.FireBranchName() + Ru("             Позиция ПЛА №") +
-                     IntToStr(host_.CurrentPlaPosition()) + Ru("   Пожар");
+        f.FireBranch = host_.FireBranchNumber();
+        f.PlaPosition = host_.CurrentPlaPosition();
+        for (int t = 0; t < RouteToolCount; ++t) SetTool(t, false);
+        EnableFireTools();
+        LoadPLA(kind, f.PlaPosition);
+        f.TextMain =
+            Ru("Ветвь ") + IntToStr(f.FireBranch) + "  " + host_.FireBranchName() +
+            (f.PlaPosition >= 1 ? Ru("             Позиция ПЛА №") + IntToStr(f.PlaPosition)
+                                : Ru("             Позиция ПЛА не задана")) +
+            Ru("   Пожар");
     } else {
+        f.FireBranch = 0;
+        f.PlaPosition = position;
         LoadPLA(kind, position);
         for (int t = 0; t < RouteToolCount; ++t)
             SetTool(t, t == ToolView || t == ToolWayOpen || t == ToolWayClose);
-        host_.SetCurrentPlaPosition(position);
         f.TextMain = Ru("Позиция ПЛА № ") + IntToStr(position);
     }
     // The table now shows what is stored.
@@ -396,7 +445,8 @@ void TRouteWindows::LoadPLA(int kind, int32_t position) {
     for (int r = 1; r <= std::max(g.RowCount() - 1, g.LastFilledRow()); ++r) g.ClearRow(r);
     g.SetRowCount(1);
     for (int r = 0; r < stored.RowCount(); ++r) {
-        if (stored.Cells(0, r) != key) continue;
+        // Rows of no position belong to no fire that can be named.
+        if (position < 1 || stored.Cells(0, r) != key) continue;
         const int row = g.RowCount();
         g.SetRowCount(row + 1);
         // Every route column comes back, the route text included; stored
@@ -411,11 +461,22 @@ void TRouteWindows::LoadPLA(int kind, int32_t position) {
 }
 
 void TRouteWindows::ToolSaveClick() {
+    if (!form_ || !RoutesBuildable()) return;
+    StoreRoutes();
+}
+
+void TRouteWindows::StoreRoutes() {
     TRouteForm* f = form_.get();
     if (!f) return;
+    // The rows are kept under the position of the fire they were built for;
+    // rows of no position could only be shown as another fire's.
+    if (f->PlaPosition < 1) {
+        Error("Для ветви пожара не задана позиция ПЛА. Маршруты не сохранены");
+        return;
+    }
     host_.SetDrawingModified();
     TModGrid& stored = StoredTable(tables_, f->Kind());
-    const std::string key = IntToStr(host_.CurrentPlaPosition());
+    const std::string key = IntToStr(f->PlaPosition);
     const TModGrid& g = f->InfoWayPeople;
     // Every row goes back with the cells the window does not show. A row
     // with nothing in the window's columns goes back only as it was stored:
@@ -468,7 +529,7 @@ void TRouteWindows::InfoWayPeopleSelectCell(int col, int row) {
             SetRouteToolState(1, false);
             SetCreateState(row);
         }
-        if (FireMode() && row >= 1 && row % 2 == 1 && col == 2) {
+        if (BuildsRoutes() && row >= 1 && row % 2 == 1 && col == 2) {
             f.ComboBox1.Items = TargetKindTexts();
             if (f.ComboBox1.ItemIndex < 0) f.ComboBox1.ItemIndex = 0;
             f.ComboBox1.Col = col;
@@ -483,7 +544,7 @@ void TRouteWindows::InfoWayPeopleSelectCell(int col, int row) {
             SetRouteToolState(1, false);
             SetCreateState(row);
         }
-        if (FireMode() && row >= 1 && col == 0) {
+        if (BuildsRoutes() && row >= 1 && col == 0) {
             f.ComboBox1.Items.clear();
             for (int i = 1; i <= 5; ++i) f.ComboBox1.Items.push_back(IntToStr(i));
             if (f.ComboBox1.ItemIndex < 0) f.ComboBox1.ItemIndex = 0;
@@ -538,7 +599,7 @@ void TRouteWindows::RGWorkClick(int index) {
 }
 
 void TRouteWindows::ToolChooseClick() {
-    if (!form_) return;
+    if (!form_ || !RoutesBuildable()) return;
     TRouteForm& f = *form_;
     TModGrid& g = f.InfoWayPeople;
     const int col = g.Col(), row = g.Row();
@@ -572,7 +633,7 @@ bool TRouteWindows::PlanBranchPicked(int32_t number, const std::string& name) {
 }
 
 void TRouteWindows::ToolListClick() {
-    if (!form_) return;
+    if (!form_ || !RoutesBuildable()) return;
     TModGrid& g = form_->InfoWayPeople;
     const int col = g.Col(), row = g.Row();
     if (row < 1 || Filled(g, col, row)) return;
@@ -598,7 +659,7 @@ void TRouteWindows::FindRoute(int32_t start, int fromEnd, int targetKind, int32_
 }
 
 void TRouteWindows::ToolCreateClick() {
-    if (!form_) return;
+    if (!form_ || !RoutesBuildable()) return;
     TRouteForm& f = *form_;
     TModGrid& g = f.InfoWayPeople;
     const int graph = f.TypeWayGraph == 1 ? GraphKindLength : GraphKindTime;
@@ -674,7 +735,7 @@ void TRouteWindows::ToolViewClick() {
 }
 
 void TRouteWindows::ToolEditClick() {
-    if (!form_) return;
+    if (!form_ || !RoutesBuildable()) return;
     const TModGrid& g = form_->InfoWayPeople;
     const std::string& text = g.Cells(form_->RouteCol(), g.Row());
     if (text.empty() || text == AlreadyThereText()) {
@@ -754,7 +815,9 @@ bool TRouteWindows::AskSaveRoutes() {
                                   TMsgIcon::Question);
     if (answer == mrCancel) return false;
     if (answer == mrYes) {
-        ToolSaveClick();
+        // What was built belongs to the window's fire and goes under its
+        // position, whatever the calculation holds now.
+        StoreRoutes();
         form_->Modified = false;
     }
     return true;

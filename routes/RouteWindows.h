@@ -22,12 +22,13 @@ namespace arv::routes {
 class IRouteWindowHost {
 public:
     virtual ~IRouteWindowHost() = default;
-    // 3 after a fire calculation; routes are built only then.
+    // 3 while the calculation holds the results of a fire task; routes are
+    // built only then, for that fire: its branch, name and PLA position
+    // (below 1 when the branch has none).
     virtual int32_t EmergencyMode() = 0;
     virtual int32_t FireBranchNumber() = 0;
     virtual std::string FireBranchName() = 0;
     virtual int32_t CurrentPlaPosition() = 0;
-    virtual void SetCurrentPlaPosition(int32_t position) = 0;
     // False when the drawing's current figure is not a branch.
     virtual bool CurrentBranch(int32_t& number, std::string& name, int32_t& plaPosition) = 0;
     // The route drawn over the plan while show is set.
@@ -114,6 +115,10 @@ public:
     std::string SelfRescuerMinutes;
     TRouteComboBox ComboBox1;
     bool Modified = false;
+    // What the window was opened for: the fire's branch (0 when it only
+    // shows stored routes) and the PLA position its rows are stored under.
+    int32_t FireBranch = 0;
+    int32_t PlaPosition = 0;
     int Width = 730, Height = 480;
     std::vector<int> ColWidths;
     IRouteFormView* View = nullptr;
@@ -198,6 +203,11 @@ public:
     bool PlanRouteBranchExcluded(int32_t number);
     bool RouteEditMode() const { return routeEdit_; }
 
+    // The task the plan shows changed: the window builds, edits and stores
+    // routes only while the calculation holds the results of its fire.
+    void TaskChanged();
+    bool BuildsRoutes();
+
     // Handlers of the open form.
     void FormActivate();
     // Asks about routes changed in the window and stores them on "Да";
@@ -237,6 +247,10 @@ private:
     void FindRoute(int32_t start, int fromEnd, int targetKind, int32_t target, int routeKind,
                    int graph);
     bool FireMode();
+    // False, after saying why, when the window does not build routes now.
+    bool RoutesBuildable();
+    void EnableFireTools();
+    void StoreRoutes();
 
     IRouteWindowHost& host_;
     TNetworkTables& tables_;

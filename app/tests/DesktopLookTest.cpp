@@ -89,9 +89,7 @@ TEST_F(DesktopLookTest, ToolBarsOfIconsFitTheSmallestCommonScreen) {
 
     // The route tool bar in use: after a fire in branch 3 the miners' route
     // window is open and its nine commands are all on the bar.
-    messages.AllowAny();
-    WindowState().EmergencyMode = 3;
-    WindowState().EmergencyBranch = 3;
+    ASSERT_TRUE(test::LeaveFireInBranch3(messages));
     form.Action("WayWorker")->trigger();
     QApplication::processEvents();
     auto* way = form.findChild<QToolBar*>("ToolBarWay");

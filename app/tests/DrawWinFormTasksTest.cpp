@@ -4,6 +4,7 @@
 #include "app/tests/SampleProgramFolder.h"
 #include "calc/window/DataWindowController.h"
 #include "document/Branch.h"
+#include "document/Constants.h"
 #include "platform/Cp1251.h"
 #include "platform/Files.h"
 #include "platform/qt/QtCanvas.h"
@@ -69,12 +70,17 @@ TEST_F(FormTasksTest, MenusAndButtonsRunTheCommands) {
     EXPECT_FALSE(Action("MQData")->isChecked());
     EXPECT_FALSE(w.MQData);
 
-    // Red only while the panel shows the emergency task's text.
-    w.PanelSost = w.TaskPanelText = Ru("Пожар в ветви 5 Лава 1 восточная");
-    w.PanelSostColour = 255;
+    // Red while an emergency task's results are shown, whatever scheme.
+    const std::string fire = Ru("Пожар в ветви 5 Лава 1 восточная");
+    w.ShowTask({TShownTask::Fire, 5, Ru("Лава 1 восточная"), 0, true});
     p->IDrawWinForm->RedrawPlan();
     EXPECT_TRUE(PanelSost()->styleSheet().contains("rgb(255,0,0)"));
     Action("MsxVent")->trigger();
+    EXPECT_EQ(fire, FromQString(PanelSost()->text()));
+    EXPECT_TRUE(PanelSost()->styleSheet().contains("rgb(255,0,0)"));
+    w.ShowTask({});
+    Action("MsxVent")->trigger();
+    EXPECT_EQ(SchemeKindNames()[1], FromQString(PanelSost()->text()));
     EXPECT_TRUE(PanelSost()->styleSheet().contains("rgb(0,0,0)"));
 
     // The plan picture goes to the clipboard.

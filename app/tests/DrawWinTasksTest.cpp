@@ -27,8 +27,8 @@ bool Has(const std::vector<std::string>& texts, const std::string& s) {
 TEST_F(SampleTasks, NaturalDistributionPutsTheFlowsInTheLabels) {
     EXPECT_TRUE(w->Zad_ERClick());
     EXPECT_EQ(Ru("Нормальное воздухораспределение"), w->PanelSost);
-    EXPECT_EQ(0, w->PanelSostColour);
-    EXPECT_EQ(0, w->EmergencyMode);
+    EXPECT_EQ(0, w->PanelColour());
+    EXPECT_EQ(0, w->Task().Mode());
     EXPECT_TRUE(w->MQData);
     EXPECT_TRUE(w->MArrowQ);
     const TPlanPass pass = Draw();
@@ -46,10 +46,10 @@ TEST_F(SampleTasks, DeviceFailureShowsItsResultOnThePlan) {
     messages.Expect(mrNo);
     EXPECT_TRUE(w->Zad_OtkazVUClick());
     EXPECT_EQ('U', calc.CalcOptions[2]);
-    EXPECT_EQ(2, w->EmergencyMode);
-    EXPECT_EQ(8, w->FireBranchNumber);
-    EXPECT_EQ(Ru("Отказ вент. устройства в ветви 8 Штрек вентиляционный западный"), w->PanelSost);
-    EXPECT_EQ(255, w->PanelSostColour);
+    EXPECT_EQ(2, w->Task().Mode());
+    EXPECT_EQ(8, w->Task().Branch);
+    EXPECT_EQ(Ru("Отказ вент. устройства в ветви 8 Штрек вентиляционный западный"), w->PanelText());
+    EXPECT_EQ(255, w->PanelColour());
     const TPlanPass pass = Draw();
     // Emergency flows (column 12) in the labels, the failure picture once.
     for (const std::string& flow : FlowLabels(t, 12)) EXPECT_TRUE(Has(pass.texts, flow)) << flow;
@@ -77,13 +77,13 @@ TEST_F(SampleTasks, FireShowsItsImageOnTheFireBranch) {
     SelectBranch(5);
     messages.Expect(mrYes, "Пожар в ветви 5 Лава 1 восточная Расчитать? ");
     EXPECT_TRUE(w->Zad_PojarClick());
-    EXPECT_EQ(3, w->EmergencyMode);
-    EXPECT_EQ(5, w->FireBranchNumber);
-    EXPECT_EQ(Ru("Лава 1 восточная"), w->FireBranchName);
-    EXPECT_EQ(12, w->CurrentPlaPosition);
-    EXPECT_EQ(Ru("Пожар в ветви 5 Лава 1 восточная"), w->PanelSost);
-    EXPECT_EQ(3, WindowState().EmergencyMode);
-    EXPECT_EQ(5, WindowState().EmergencyBranch);
+    EXPECT_EQ(3, w->Task().Mode());
+    EXPECT_EQ(5, w->Task().Branch);
+    EXPECT_EQ(Ru("Лава 1 восточная"), w->Task().BranchName);
+    EXPECT_EQ(12, w->Task().PlaPosition);
+    EXPECT_EQ(Ru("Пожар в ветви 5 Лава 1 восточная"), w->PanelText());
+    EXPECT_EQ(3, WindowState().Task.Mode());
+    EXPECT_EQ(5, WindowState().Task.Branch);
     TPlanPass pass = Draw();
     EXPECT_EQ(1, pass.emergencyImages);
     // The picture sits at the middle of branch 5.
@@ -116,23 +116,22 @@ TEST_F(SampleTasks, DeclinedOrCancelledTasksLeaveNothingHalfSet) {
     SelectBranch(7);
     messages.Expect(mrNo);
     EXPECT_FALSE(w->Zad_PojarClick());
-    EXPECT_EQ(0, w->EmergencyMode);
-    EXPECT_EQ(0, w->FireBranchNumber);
+    EXPECT_EQ(0, w->Task().Mode());
+    EXPECT_EQ(0, w->Task().Branch);
     EXPECT_EQ('E', calc.CalcOptions[2]);
 
-    // A fire on 5, then one declined on 7: 5 stays the fire branch and the
-    // picture goes away with the emergency mode.
+    // A fire on 5, then one declined on 7: the plan shows no fire any more,
+    // neither 5's nor 7's, and the panel says so.
     SetThermalDepression(5, "4");
     SelectBranch(5);
     messages.Expect(mrYes);
     ASSERT_TRUE(w->Zad_PojarClick());
-    const std::string panel = w->PanelSost;
     SelectBranch(7);
     messages.Expect(mrNo);
     EXPECT_FALSE(w->Zad_PojarClick());
-    EXPECT_EQ(0, w->EmergencyMode);
-    EXPECT_EQ(5, w->FireBranchNumber);
-    EXPECT_EQ(panel, w->PanelSost);
+    EXPECT_EQ(0, w->Task().Mode());
+    EXPECT_EQ(0, w->Task().Branch);
+    EXPECT_EQ(w->SchemePanelText(), w->PanelText());
     EXPECT_EQ(0, Draw().emergencyImages);
 
     // The thermal-depression question declined: the natural run's kind.
@@ -151,7 +150,7 @@ TEST_F(SampleTasks, DeclinedOrCancelledTasksLeaveNothingHalfSet) {
     messages.Expect(mrCancel);
     EXPECT_FALSE(w->Zad_OtkazVUClick());
     EXPECT_EQ('E', calc.CalcOptions[2]);
-    EXPECT_EQ(0, w->EmergencyMode);
+    EXPECT_EQ(0, w->Task().Mode());
     EXPECT_EQ(marks, calc.ReversedBranchMark);
     EXPECT_EQ(0u, messages.PendingExpectations());
 }
@@ -166,16 +165,15 @@ TEST_F(SampleTasks, TasksWithoutAUsableBranchRunNothing) {
     // A drawn branch that the table does not have: no other row's analysis.
     Branch(8)->number = 99;
     SelectBranch(99);
-    // The scheme check before the task reports the difference first.
+    // The scheme check before the task says what is wrong; nothing more.
     messages.Expect(mrOk,
                     "Схема не соответствует расчетным данным\r\nСмотрите закладку \"Лог\"!\r\n");
     messages.Expect(mrOk, "На схеме отсутсутствуют ветви, имеющиеся в расчетных данных\r\n"
                           "Смотрите закладку \"Лог\"!\r\n");
-    messages.Expect(mrOk, "Укажите ветвь");
     EXPECT_FALSE(w->Zad_OtkazVUClick());
     EXPECT_EQ(kind, std::string(1, calc.CalcOptions[2]));
     EXPECT_EQ(memo, t.MemoUst.Lines.size());
-    EXPECT_EQ(0, w->EmergencyMode);
+    EXPECT_EQ(0, w->Task().Mode());
 }
 
 TEST_F(SampleTasks, FlowAndArrowSwitchesChangeTheLabels) {

@@ -13,6 +13,7 @@
 #include "document/WindowHost.h"
 #include "platform/Cp1251.h"
 #include "platform/Files.h"
+#include "platform/NumberFormat.h"
 #include "platform/qt/GridView.h"
 #include "platform/qt/QtBitmap.h"
 #include "platform/qt/QtText.h"
@@ -24,12 +25,15 @@
 #include <QAction>
 #include <QApplication>
 #include <QImage>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPushButton>
 #include <QTabWidget>
 #include <QTest>
 #include <QTextEdit>
+#include <QTimer>
 #include <QToolBar>
 
 #include <gtest/gtest.h>
@@ -70,6 +74,16 @@ struct DrawingCompanionsTest : SampleProgramTest {
         a->trigger();
         QApplication::processEvents();
     }
+    // A command of either window, with nothing unsaved and the file chosen.
+    void Run(const char* action, const char* file = nullptr) {
+        W().DrawingModified = false;
+        DataWindowController().ClearModified();
+        if (file) dialogs.Answer(File(file), 1);
+        QAction* a = p->IDrawWinForm->Action(action) ? Action(action) : p->Form1->Action(action);
+        a->setEnabled(true);
+        a->trigger();
+        QApplication::processEvents();
+    }
     void UseHalvard() {
         W().RunConverter = [](const std::string&, const std::vector<std::string>& args) {
             return RunConverterAndWait(ARV_HALVARD_PATH, args);
@@ -99,19 +113,22 @@ struct DrawingCompanionsTest : SampleProgramTest {
             if (TGBranch* b = W().Doc().BranchAt(i); b && b->number == number) return b;
         return nullptr;
     }
-    // "Пожар в выработке" on branch 3, which carries PLA position 2.
-    void Fire() {
-        TBranchCaption& pla = Branch(3)->Caption(3);
-        pla.a = pla.b = 2;
+    // "Пожар в выработке" on a branch (3 by default), which carries the PLA
+    // position (2 by default).
+    void Fire(int32_t branch = 3, int32_t position = 2) {
+        TBranchCaption& pla = Branch(branch)->Caption(3);
+        pla.a = pla.b = position;
         pla.shown = 1;
-        ASSERT_TRUE(W().Doc().HasBranchNumber(3));
+        ASSERT_TRUE(W().Doc().HasBranchNumber(branch));
         TModGrid& dan = Tables().TablDan;
         for (int r = 2; r < dan.RowCount(); ++r)
-            if (Trim(dan.Cells(0, r)) == "3") dan.SetCells(18, r, "5");
-        messages.Expect(mrYes, "Пожар в ветви 3 Штрек откаточный восточный Расчитать? ");
+            if (Trim(dan.Cells(0, r)) == IntToStr(branch)) dan.SetCells(18, r, "5");
+        messages.Expect(mrYes, "Пожар в ветви " + std::to_string(branch) + " " +
+                                   Cp1251ToUtf8(Branch(branch)->name) + " Расчитать? ");
         Trigger("Zad_Pojar");
-        ASSERT_EQ(3, W().EmergencyMode);
-        ASSERT_EQ(2, W().CurrentPlaPosition);
+        ASSERT_EQ(3, W().Task().Mode());
+        ASSERT_EQ(branch, W().Task().Branch);
+        ASSERT_EQ(position, W().Task().PlaPosition);
     }
     TModGrid& Table() { return RouteFormWindow()->Form().InfoWayPeople; }
     std::string Cell(int col, int row) { return Cp1251ToUtf8(Table().Cells(col, row)); }
@@ -171,15 +188,15 @@ struct DrawingCompanionsTest : SampleProgramTest {
         EXPECT_EQ(nullptr, RouteFormWindow());
         for (int i = 0; i < routes::RouteToolCount; ++i)
             EXPECT_FALSE(Action(routes::RouteToolName(i))->isEnabled()) << i;
-        EXPECT_EQ(0, W().EmergencyMode);
-        EXPECT_EQ(0, WindowState().EmergencyMode);
+        EXPECT_EQ(0, W().Task().Mode());
+        EXPECT_EQ(0, WindowState().Task.Mode());
         EXPECT_EQ(0, WindowState().ShowRoute);
         EXPECT_TRUE(WindowState().RouteBranches.empty());
         EXPECT_FALSE(WindowState().FireVetvi);
         const std::vector<int32_t>& smoked = DataWindowController().CalcContext().SmokedBranchMark;
         EXPECT_EQ(smoked.end(),
                   std::find_if(smoked.begin(), smoked.end(), [](int32_t m) { return m != 0; }));
-        EXPECT_EQ(std::string::npos, Cp1251ToUtf8(W().PanelSost).find("Пожар"));
+        EXPECT_EQ(std::string::npos, Cp1251ToUtf8(W().PanelText()).find("Пожар"));
         routes::TRouteWindows* r = routes::RouteWindows();
         ASSERT_NE(nullptr, r);
         EXPECT_TRUE(routes::RouteState().Exclusions.ExcludedRouteBranches.empty());
@@ -188,12 +205,12 @@ struct DrawingCompanionsTest : SampleProgramTest {
         Trigger("WayWorker");
         EXPECT_EQ(nullptr, RouteFormWindow());
     }
-    // Stored miners' rows of PLA position 2, as "column 1 | route".
-    std::vector<std::string> StoredRows() {
+    // Stored miners' rows of a PLA position, as "column 1 | route".
+    std::vector<std::string> StoredRows(const char* position = "2") {
         std::vector<std::string> rows;
         const TModGrid& m = Tables().TempTableM;
         for (int r = 0; r < m.RowCount(); ++r)
-            if (m.Cells(0, r) == "2")
+            if (m.Cells(0, r) == position)
                 rows.push_back(Cp1251ToUtf8(m.Cells(1, r)) + " | " + m.Cells(7, r));
         return rows;
     }
@@ -246,7 +263,7 @@ TEST_F(DrawingCompanionsTest, EveryWayOutAsksAboutTheRoutesAndLeavesNothingBehin
         ASSERT_NE(nullptr, RouteFormWindow());
         EXPECT_TRUE(RouteFormWindow()->Form().Modified);
         EXPECT_EQ("5,7,8,6,4,2,11,12", Cell(6, 1));
-        EXPECT_EQ(3, W().EmergencyMode);
+        EXPECT_EQ(3, W().Task().Mode());
         EXPECT_EQ(shown, WindowState().RouteBranches);
         EXPECT_TRUE(Action("ToolWayOpen")->isEnabled());
 
@@ -257,7 +274,7 @@ TEST_F(DrawingCompanionsTest, EveryWayOutAsksAboutTheRoutesAndLeavesNothingBehin
         EXPECT_EQ("Arvalen " + File("SampleMine.grh"), Title());
         ASSERT_NE(nullptr, RouteFormWindow());
         EXPECT_EQ("5,7,8,6,4,2,11,12", Cell(6, 1));
-        EXPECT_EQ(3, WindowState().EmergencyMode);
+        EXPECT_EQ(3, WindowState().Task.Mode());
         EXPECT_EQ(3, W().CurrentBranchNumber);
         EXPECT_TRUE(W().Edit.LineRubberActive);
         EXPECT_EQ(0u, messages.PendingExpectations());
@@ -568,7 +585,7 @@ TEST_F(DrawingCompanionsTest, SessionEndAsksTheClosesQuestions) {
     EXPECT_NE(before, Bytes(File("SampleMine.grh")));
     EXPECT_TRUE(p->IDrawWinForm->isVisible());
     ASSERT_NE(nullptr, RouteFormWindow());
-    EXPECT_EQ(3, W().EmergencyMode);
+    EXPECT_EQ(3, W().Task().Mode());
 
     // Saved once more, the report not: the session's end then quits the
     // program without asking again, unless the user typed on since.
@@ -714,7 +731,7 @@ TEST_F(DrawingCompanionsTest, OpeningAnotherDrawingTakesNothingOfTheFirst) {
     EXPECT_EQ("Arvalen " + File("SampleMine.grh"), Title());
     ASSERT_NE(nullptr, RouteFormWindow());
     EXPECT_EQ("5,7,8,6,4,2,11,12", Cell(6, 1));
-    EXPECT_EQ(3, W().EmergencyMode);
+    EXPECT_EQ(3, W().Task().Mode());
     EXPECT_EQ(reportText, FromQString(Report().Editor()->toPlainText()));
     EXPECT_TRUE(Report().Modified());
     EXPECT_EQ(earlier, Bytes(File("SampleMine.rtf")));
@@ -742,6 +759,140 @@ TEST_F(DrawingCompanionsTest, OpeningAnotherDrawingTakesNothingOfTheFirst) {
     EXPECT_EQ((std::vector<std::string>{"5 Лава 1 восточная | 5,7,8,6,4,2,11,12",
                                         "5 Лава 1 восточная | 7,8,6,4,2,11,12"}),
               StoredRows());
+}
+
+// After a fire in 3 with the miners' window open and the smoke marked, every
+// command leaves the status panel, the route mode, the route tools, the
+// window's heading, the marks and the scheme ticks telling of one task: the
+// one whose results the calculation holds.
+TEST_F(DrawingCompanionsTest, EveryCommandAfterAFireLeavesOneTaskShown) {
+    // The panel's start ("" the scheme's name), the route mode, whether the
+    // window builds, stays open and the smoke marks stay.
+    struct TCase {
+        const char* name;
+        void (*run)(DrawingCompanionsTest&);
+        const char* panel;
+        int mode;
+        bool builds, window, marks;
+    };
+    const char* fire = "Пожар в ветви 3 Штрек";
+#define RUN(...) [](DrawingCompanionsTest& t) { __VA_ARGS__; }
+    const std::vector<TCase> cases = {
+        {"Zad_ER", RUN(t.Run("Zad_ER")), "Нормальное воздухораспределение", 0, 0, 1, 0},
+        {"Zad_OtkazVU",
+         RUN(t.messages.Expect(mrNo); t.W().Doc().HasBranchNumber(8); t.Run("Zad_OtkazVU")),
+         "Отказ вент. устройства в ветви 8", 2, 0, 1, 0},
+        {"Zad_Pojar 7", RUN(t.Fire(7, 4)), "Пожар в ветви 7", 3, 0, 1, 0},
+        {"Zad_Pojar 3", RUN(t.Fire()), fire, 3, 1, 1, 0},
+        {"declined", RUN(t.messages.Expect(mrNo); t.Run("Zad_Pojar")), "", 0, 0, 1, 0},
+        {"no branch", RUN(t.W().CurrentBranchNumber = 0; t.Run("Zad_Pojar")), fire, 3, 1, 1, 1},
+        {"OpVetvi", RUN(t.Run("OpVetvi")), fire, 3, 1, 1, 0},
+        {"FireVetvi", RUN(t.Run("FireVetvi")), fire, 3, 1, 1, 1},
+        {"NormVozd", RUN(t.Run("NormVozd")), fire, 3, 1, 1, 0},
+        {"MsxRasch", RUN(t.Run("MsxRasch")), fire, 3, 1, 1, 0},
+        {"MsxVent", RUN(t.Run("MsxVent")), fire, 3, 1, 1, 0},
+        {"MsxPLA", RUN(t.Run("MsxPLA")), fire, 3, 1, 1, 0},
+        {"MsxPPog", RUN(t.Run("MsxPPog")), fire, 3, 1, 1, 0},
+        {"MsxN4", RUN(t.Run("MsxN4")), fire, 3, 1, 1, 0},
+        {"MsxAll", RUN(t.Run("MsxAll")), fire, 3, 1, 1, 0},
+        {"Принять",
+         RUN(QTimer::singleShot(
+                 0,
+                 [] {
+                     QApplication::activeModalWidget()->findChild<QPushButton*>("Button1")->click();
+                 });
+             t.Run("Moptions")),
+         fire, 3, 1, 1, 1},
+        {"ToolWayClose", RUN(t.Run("ToolWayClose")), fire, 3, 0, 0, 0},
+        {"Rasc_ER", RUN(t.Run("Rasc_ER")), "", 0, 0, 1, 0},
+        {"Rasc_IR", RUN(t.Run("Rasc_IR")), "", 0, 0, 1, 0},
+        {"Rasc_OR", RUN(t.Run("Rasc_OR")), "", 0, 0, 1, 0},
+        {"Rasc_Pog", RUN(t.Run("Rasc_Pog")), "", 0, 0, 1, 0},
+        {"Rasc_Ust", RUN(t.Run("Rasc_Ust")), "", 0, 0, 1, 0},
+        {"Dan_Open", RUN(t.Run("Dan_Open", "Other.dan")), "", 0, 0, 0, 0},
+        {"New1", RUN(t.Run("New1")), "", 0, 0, 0, 0},
+        {"Open1", RUN(t.Run("Open1", "Other.grh")), "", 0, 0, 0, 0},
+    };
+#undef RUN
+    ASSERT_TRUE(std::filesystem::copy_file(File("Other.grh"), File("Other.dan")));
+    const char* schemes[] = {"MsxRasch", "MsxVent", "MsxPLA", "MsxPPog", "MsxN4", "MsxAll"};
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        Start();
+        ASSERT_NO_FATAL_FAILURE(Fire());
+        Trigger("FireVetvi");
+        Trigger("WayWorker");
+        messages.AllowAny();
+        c.run(*this);
+        messages.AllowAny(false);
+        EXPECT_EQ(c.mode, W().Task().Mode());
+        auto* panel = p->IDrawWinForm->findChild<QLabel*>("PanelSost");
+        const std::string text = panel->text().toStdString();
+        EXPECT_TRUE(*c.panel ? text.starts_with(c.panel)
+                             : text == Cp1251ToUtf8(W().SchemePanelText()))
+            << text;
+        EXPECT_EQ(c.mode != 0, panel->styleSheet().contains("rgb(255,0,0)"));
+        ASSERT_EQ(c.window, RouteFormWindow() != nullptr);
+        if (c.window) {
+            EXPECT_EQ("Ветвь 3  Штрек откаточный восточный             Позиция ПЛА №2   Пожар",
+                      Cp1251ToUtf8(RouteFormWindow()->Form().TextMain));
+        }
+        for (const char* tool : {"ToolChoose", "ToolCreate", "ToolEdit", "ToolSave"})
+            EXPECT_TRUE(c.builds || !Action(tool)->isEnabled()) << tool;
+        EXPECT_EQ(c.builds, Action("ToolList")->isEnabled());
+        EXPECT_EQ(c.window, Action("ToolWayClose")->isEnabled());
+        EXPECT_EQ(c.marks, WindowState().FireVetvi && Action("FireVetvi")->isChecked());
+        int ticked = 0;
+        for (int i = 0; i < 6; ++i) ticked += Action(schemes[i])->isChecked();
+        EXPECT_LE(ticked, 1);
+        EXPECT_EQ(W().SchemeChecked(2), Action("MsxPLA")->isChecked());
+    }
+}
+
+// The routes of a fire are stored under its PLA position even after a fire
+// elsewhere came, and only there; no routes are kept under no position.
+TEST_F(DrawingCompanionsTest, RoutesStayWithTheFireTheyWereBuiltFor) {
+    Start();
+    ASSERT_NO_FATAL_FAILURE(Fire());
+    ASSERT_NO_FATAL_FAILURE(BuildMinersRoute());
+    ASSERT_NO_FATAL_FAILURE(Fire(7, 4));
+    EXPECT_EQ("Ветвь 3  Штрек откаточный восточный             Позиция ПЛА №2   Пожар",
+              Cp1251ToUtf8(RouteFormWindow()->Form().TextMain));
+    messages.Expect(mrOk, "Расчет не содержит результатов пожара в ветви 3. Маршруты этого окна "
+                          "строятся и сохраняются только после задачи \"Пожар в выработке\" для "
+                          "этой ветви");
+    routes::RouteWindows()->ToolSaveClick();
+    EXPECT_TRUE(StoredRows("2").empty() && StoredRows("4").empty());
+    messages.Expect(mrYes, "Сохранить изменения в файл?");
+    Trigger("ToolWayClose");
+    EXPECT_EQ((std::vector<std::string>{"5 Лава 1 восточная | 5,7,8,6,4,2,11,12",
+                                        "5 Лава 1 восточная | 7,8,6,4,2,11,12"}),
+              StoredRows("2"));
+    EXPECT_TRUE(StoredRows("4").empty());
+
+    // A run of the data window: the menu only shows what is stored.
+    Run("Rasc_ER");
+    messages.Expect(mrOk, "Для позиции ПЛА № 4 маршруты не сформированы. Построение маршрутов "
+                          "осуществляется только в режиме \"Пожар\"");
+    Trigger("WayWorker");
+    EXPECT_EQ(nullptr, RouteFormWindow());
+
+    // Branch 3 without a position: rows stored under none are not its own,
+    // and none are stored.
+    TModGrid& m = Tables().TempTableM;
+    m.SetRowCount(m.RowCount() + 1);
+    m.SetCells(0, m.RowCount() - 1, "-1");
+    m.SetCells(7, m.RowCount() - 1, "6,4,2");
+    ASSERT_NO_FATAL_FAILURE(Fire(3, -1));
+    Trigger("WayWorker");
+    EXPECT_EQ("Ветвь 3  Штрек откаточный восточный             Позиция ПЛА не задана   Пожар",
+              Cp1251ToUtf8(RouteFormWindow()->Form().TextMain));
+    EXPECT_EQ("", Cell(6, 1));
+    ASSERT_NO_FATAL_FAILURE(BuildMinersRoute());
+    messages.Expect(mrOk, "Для ветви пожара не задана позиция ПЛА. Маршруты не сохранены");
+    Trigger("ToolSave");
+    EXPECT_EQ((std::vector<std::string>{" | 6,4,2"}), StoredRows("-1"));
+    EXPECT_EQ(2u, StoredRows("2").size());
 }
 
 } // namespace

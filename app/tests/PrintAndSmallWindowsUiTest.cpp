@@ -388,9 +388,9 @@ TEST_F(SampleProgramTest, AboutEditorAndExtractionWindowsOpen) {
 TEST_F(SampleProgramTest, CommandsBringTheirMinimisedWindowsBack) {
     std::filesystem::create_directory(dir / "Foto");
     ASSERT_TRUE(SaveJpegFile(TBitmap32(40, 30, 0xFF2060A0u), File("Foto/a.jpg")));
+    ASSERT_TRUE(test::LeaveFireInBranch3(messages));
     ASSERT_TRUE(W().Doc().HasBranchNumber(2));
     W().Doc().CurrentFigure()->image = "a.jpg";
-    ASSERT_TRUE(test::LeaveFireInBranch3(messages));
     // Each window and a command of the main window, or else of the data window, that
     // shows it; the photo first, while the figure that has it is current.
     for (const std::string c :

@@ -122,19 +122,20 @@ inline std::pair<int32_t, int32_t> UnjoinedNodes(TGCollFigure& doc) {
     return {a, b};
 }
 
-// What a fire task in branch 3 of the sample leaves behind: the fire
-// analysis run (its question answered "Да") and the plan in fire mode.
-// Messages after it may come in any number.
+// A fire task in branch 3 of the sample, run from the plan as "Пожар в
+// выработке" runs it (its question answered "Да"). Messages after it may
+// come in any number.
 inline bool LeaveFireInBranch3(TScriptedMessages& messages) {
     TNetworkTables& t = DataWindowController().Tables();
-    t.TablDan.SetCurrent(0, 4);
     t.TablDan.SetCells(18, 4, "5");
+    TIDrawWin& w = *IDrawWin();
+    if (!w.Doc().HasBranchNumber(3)) return false;
+    // The burning drift carries PLA position 2, which its routes are kept under.
+    static_cast<TGBranch*>(w.Doc().CurrentFigure())->Caption(3).a = 2;
+    w.NoteCurrentBranch();
     messages.Expect(mrYes);
     messages.AllowAny();
-    if (!Rasc_PogClick(t, DataWindowController().CalcContext())) return false;
-    WindowState().EmergencyMode = 3;
-    WindowState().EmergencyBranch = 3;
-    return true;
+    return w.Zad_PojarClick() && WindowState().Task.Mode() == 3;
 }
 
 } // namespace arv::test

@@ -330,7 +330,7 @@ void TIDrawWinForm::Run(const std::function<void()>& command) {
 void TIDrawWinForm::RefreshTexts() {
     setWindowTitle(ToQString(w_.Caption));
     for (int i = 0; i < 3; ++i) panels_[i]->setText(ToQString(w_.StatusPanels[i]));
-    panelSost_->setText(ToQString(w_.PanelSost));
+    panelSost_->setText(ToQString(w_.PanelText()));
     RefreshSchemeChecks();
     RefreshTaskTexts();
     QStringList items;

@@ -148,7 +148,7 @@ void TIDrawWinForm::RefreshTaskTexts() {
     CheckAction("OpVetvi", WindowState().OpVetvi);
     CheckAction("FireVetvi", WindowState().FireVetvi);
     EnableAction("MOrientBr", w_.MOrientBrEnabled);
-    const int c = w_.PanelSost == w_.TaskPanelText ? w_.PanelSostColour : 0;
+    const int c = w_.PanelColour();
     panelSost_->setStyleSheet(
         QString("color: rgb(%1,%2,%3)").arg(c & 0xFF).arg((c >> 8) & 0xFF).arg((c >> 16) & 0xFF));
 }

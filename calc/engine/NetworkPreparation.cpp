@@ -124,7 +124,12 @@ public:
     void Read() {
         ClearArrays();
         if (!ReadSurfaceNodes()) return;
-        for (int row = FirstDataRow; row < dan_.RowCount(); ++row)
+        // Rows left empty at the end (Enter in the last cell appends one, New
+        // leaves two) are no branches; an empty row with branches below it
+        // stops the run at that row.
+        int last = dan_.RowCount() - 1;
+        while (last >= FirstDataRow && RowBlank(last)) --last;
+        for (int row = FirstDataRow; row <= last; ++row)
             if (!ReadBranchRow(row)) return;
         if (!ReadFanTable()) return;
         if (!reverse_ && !ReadNodeTable()) return;
@@ -222,7 +227,19 @@ private:
         return false;
     }
 
+    bool RowBlank(int row) const {
+        for (int col = 0; col < dan_.ColCount(); ++col)
+            if (!Trim(dan_.Cells(col, row)).empty()) return false;
+        return true;
+    }
+
     bool ReadBranchRow(int row) {
+        if (Trim(dan_.Cells(0, row)).empty()) {
+            FailAtBranch(t_, c_,
+                         Ru("Не задан номер ветви в строке ") + IntToStr(row - FirstDataRow + 1), 1,
+                         row);
+            return false;
+        }
         int n = 0;
         if (!BranchInt(Ru("Ошибка номера ветви"), row, 0, n)) return false;
         if (n <= 0 || n > MaxBranchCount) {

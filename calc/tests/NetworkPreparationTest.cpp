@@ -290,8 +290,13 @@ struct TErrorCase {
 
 TEST_F(PreparationTest, EveryCheckStopsWithItsMessage) {
     const std::vector<TErrorCase> cases = {
-        {"empty row", [](PreparationTest& f) { f.t.TablDan.SetRowCount(7); },
-         "Ошибка номера ветви 0", 6},
+        {"empty row with branches below",
+         [](PreparationTest& f) {
+             for (int col = 0; col < f.t.TablDan.ColCount(); ++col)
+                 f.t.TablDan.SetCells(col, 4, "");
+             f.t.TablDan.SetRowCount(9); // and empty rows at the end, which are no error
+         },
+         "Не задан номер ветви в строке 3", 4},
         {"number above 3001", [](PreparationTest& f) { f.t.TablDan.SetCells(0, 3, "3002"); },
          "Ошибка номера ветви 3002", 3},
         {"node out of range", [](PreparationTest& f) { f.t.TablDan.SetCells(2, 4, "2002"); },

@@ -353,6 +353,8 @@ bool TDataWindowController::ReplaceDrawing(const std::function<bool()>& load) {
 }
 
 void TDataWindowController::DataSetReplaced() {
+    // No task's results are in the tables that came: the plan says so.
+    DrawingHost().CalcResultsReplaced();
     NasDlgDataSetReplaced(nasDlg_, c_.CalcOptions);
     if (view_) view_->DataSetReplaced();
 }

@@ -117,6 +117,9 @@ public:
     // and marks (the air's direction on each branch) follow them, and the
     // plan is shown anew.
     virtual void ResultsWritten() = 0;
+    // Another data set came without a calculation: whatever task the plan
+    // showed, its results are gone.
+    virtual void CalcResultsReplaced() {}
     // Makes the branch figure of that number current and centres the view on
     // it; false when the drawing has no such branch.
     virtual bool CentreOnBranch(int number) = 0;

@@ -308,8 +308,7 @@ TEST_F(Render, MissingEmergencyPictureIsReportedOnceAfterThePaint) {
     SetSimpleView(doc);
     AddLine(doc, {0, 50}, {100, 50}, 4);
     doc.BuildVisibleList();
-    WindowState().EmergencyMode = 3;
-    WindowState().EmergencyBranch = 4;
+    WindowState().Task = {TShownTask::Fire, 4, {}, 0, true};
     TRecordingCanvas c;
     doc.Draw(c, false);
     doc.Draw(c, false);
@@ -319,7 +318,7 @@ TEST_F(Render, MissingEmergencyPictureIsReportedOnceAfterThePaint) {
     EXPECT_EQ(0u, messages.PendingExpectations());
     doc.Draw(c, false);
     EXPECT_TRUE(doc.TakeDrawMessages().empty()); // still missing: not again
-    WindowState().EmergencyMode = 2;
+    WindowState().Task.Kind = TShownTask::DeviceFailure;
     doc.Draw(c, false);
     EXPECT_EQ((std::vector<std::string>{MissingFailureImageText()}), doc.TakeDrawMessages());
 }

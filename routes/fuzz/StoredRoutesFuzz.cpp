@@ -26,7 +26,6 @@ public:
     int32_t FireBranchNumber() override { return 1; }
     std::string FireBranchName() override { return {}; }
     int32_t CurrentPlaPosition() override { return position; }
-    void SetCurrentPlaPosition(int32_t p) override { position = p; }
     bool CurrentBranch(int32_t&, std::string&, int32_t&) override { return false; }
     void SetRouteDisplay(bool, const std::vector<int32_t>&) override {}
     void RedrawPlan() override {}
@@ -75,6 +74,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         TRouteState routeState;
         TRouteWindows windows(host, t, *state.Context, routeState);
         for (int32_t position : Positions(stored)) {
+            // Rows of no position are never shown nor stored by a window.
+            if (position < 1) continue;
             const std::string key = IntToStr(position);
             const TRows before = StoredRows(stored, key);
             host.position = position;

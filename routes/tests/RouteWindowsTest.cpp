@@ -37,7 +37,6 @@ public:
     int32_t FireBranchNumber() override { return fireBranch; }
     std::string FireBranchName() override { return fireName; }
     int32_t CurrentPlaPosition() override { return plaPosition; }
-    void SetCurrentPlaPosition(int32_t p) override { plaPosition = p; }
     bool CurrentBranch(int32_t& number, std::string& name, int32_t& pla) override {
         number = branchNumber;
         name = branchName;
@@ -165,7 +164,7 @@ TEST_F(RouteWindowsTest, OpeningOutsideFireModeNeedsAPositionWithStoredRoutes) {
     ASSERT_NE(nullptr, w.People());
     EXPECT_EQ(1, state.RouteKind);
     EXPECT_EQ(&Table(), state.PeopleRouteTable);
-    EXPECT_EQ(9, host.plaPosition);
+    EXPECT_EQ(9, w.Form()->PlaPosition);
     EXPECT_EQ("Позиция ПЛА № 9", Cp1251ToUtf8(w.Form()->TextMain));
     EXPECT_EQ((Names{"ToolView", "ToolWayOpen", "ToolWayClose"}), EnabledTools());
     EXPECT_TRUE(view.normal);
@@ -432,12 +431,12 @@ TEST_F(RouteWindowsTest, OpeningOneWindowClosesTheOtherOnlyWhenConfirmed) {
 TEST_F(RouteWindowsTest, ToolStatesFollowFireModeAndTheCellChosen) {
     w.SetRouteToolState(3, true);
     EXPECT_EQ(RouteToolCount, static_cast<int>(EnabledTools().size()));
-    w.SetRouteToolState(0, false); // outside fire mode: nothing
+    // Outside fire mode the building groups go off but never on.
+    w.SetRouteToolState(0, false);
     w.SetRouteToolState(5, false);
-    EXPECT_EQ(RouteToolCount, static_cast<int>(EnabledTools().size()));
     w.SetRouteToolState(4, false);
-    EXPECT_EQ((Names{"ToolChoose", "ToolList", "ToolCreate", "ToolEdit", "ToolSave"}),
-              EnabledTools());
+    w.SetRouteToolState(2, true);
+    EXPECT_EQ((Names{"ToolChoose", "ToolList", "ToolCreate"}), EnabledTools());
     w.SetRouteToolState(3, false);
 
     FireMode(3);
