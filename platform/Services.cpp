@@ -2,6 +2,8 @@
 
 #include "Cp1251.h"
 #include "Errors.h"
+#include "FileDoor.h"
+#include "Files.h"
 
 #include <cstdio>
 #include <exception>
@@ -153,7 +155,17 @@ bool OpenFileDialog(TFileDialogRequest& request) {
     return FileDialogService().OpenDialog(request);
 }
 bool SaveFileDialog(TFileDialogRequest& request) {
-    return FileDialogService().SaveDialog(request);
+    // The name chosen is the user's to write; a dialog that asks before
+    // replacing has asked.
+    if (!FileDialogService().SaveDialog(request)) return false;
+    NoteFileKnown(request.fileName);
+    return true;
+}
+
+int AskReplaceFile(const std::string& name) {
+    if (!FileExists(name) || ProgramKnowsFile(name)) return mrYes;
+    return MessageBox(Utf8ToCp1251("OK для перезаписи ") + name, "", TMsgButtons::YesNoCancel,
+                      TMsgIcon::Question);
 }
 
 TCursor ScreenCursor() {
