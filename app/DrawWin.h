@@ -13,6 +13,7 @@
 #include "calc/files/SchemeImport.h"
 #include "calc/window/WindowHosts.h"
 #include "document/Document.h"
+#include "document/DrawingGlobals.h"
 #include "document/WindowHost.h"
 #include "platform/Bitmap.h"
 #include "platform/StringGrid.h"
@@ -200,8 +201,26 @@ public:
     void PurgeUnreferencedNodes();
     void FillBranchCaptions();
     // The drawing, the data window's tables or the report was edited since
-    // it was saved.
-    bool AnythingModified() const;
+    // it was saved, or what Save would write differs from what was last read
+    // or written.
+    bool AnythingModified();
+    // What the drawing's Save would write now: the drawing file with its
+    // data text, the scheme shown and the schemes' view flags taken as last
+    // read or written (choosing a scheme or a view asks nothing).
+    std::string DrawingSaveBytes();
+    // Whether what Save would write (the drawing with its data, the initial
+    // data and reverse-mode files) differs from what was last read from or
+    // written to them. The question New, Open, a bookmark, an import, the
+    // close and the session's end ask about.
+    bool SaveWouldChangeFiles();
+    // What Save would write now is what lies in the files.
+    void NoteSavedState();
+    // DrawingSaveBytes without the places of labels the plan puts itself:
+    // what the comparison with the file looks at.
+    std::string ComparedDrawingImage();
+    // Everything unsaved as one text: while it stays the same, nothing was
+    // changed that a question was not answered for.
+    std::string UnsavedWork();
 
     // IDrawingHost.
     bool Exists() const override { return true; }
@@ -214,6 +233,9 @@ public:
     bool ReplaceDrawing(const std::function<bool()>& load) override;
     std::string CurrentFileName() const override { return currentFileName_; }
     void SetCurrentFileName(const std::string& fileName) override;
+    void DrawingSavedAs(const std::string& fileName) override;
+    bool Untitled() const override;
+    bool DrawingDiffersFromFile() override;
     std::string SurfaceNodeText() const override { return surfaceNodes_; }
     void SetSurfaceNodeText(const std::string& text) override { surfaceNodes_ = text; }
     bool NodeMissingFromPlan(int node) const override;
@@ -526,7 +548,6 @@ private:
     void Repaint();
     void ShowCaption();
     // No file yet: a save goes through Save As.
-    bool Untitled() const;
     // Empties the data window; the command asked about unsaved work first.
     void ClearDataWindow();
     void ClearDataWindow(TNewPurpose purpose);
@@ -556,6 +577,12 @@ private:
     // The file of that name holds the drawing shown: it was read from there
     // or saved there. An imported drawing only takes its name.
     bool nameHoldsDrawing_ = false;
+    // The drawing file's bytes as last read or written, with the view it
+    // had then.
+    std::string savedDrawing_;
+    bool savedNoted_ = false;
+    int32_t savedSchemeKind_ = 0;
+    std::array<TSchemeRecord, kSchemeCount> savedViews_{};
     std::string surfaceNodes_;
     std::string networkDataText_;
     TModGrid* branchGrid_ = nullptr;

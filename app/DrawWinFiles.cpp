@@ -9,6 +9,7 @@
 #include "document/DrawingFile.h"
 #include "document/DrawingGlobals.h"
 #include "platform/Cp1251.h"
+#include "platform/FileDoor.h"
 #include "platform/Files.h"
 #include "platform/IniFile.h"
 #include "platform/Jpeg.h"
@@ -65,17 +66,31 @@ std::string UnreadableReason(const std::string& name) {
 } // namespace
 
 bool TIDrawWin::SaveDrawing(const std::string& fileName) {
-    std::string text;
     if (dataWindow_) {
         TCalcContext& c = dataWindow_->CalcContext();
         // A consumer edit not yet taken into the branch table goes with it.
         dataWindow_->Tables().CommitConsumerEdits();
         c.NetworkDataText = BuildNetworkDataText(dataWindow_->Tables(), c);
-        text = c.NetworkDataText;
     }
     std::string error;
-    bool ok = WriteDrawingFile(*doc_, fileName, text, &error);
-    if (!ok) ShowError(Ru("Не удалось записать файл ") + fileName + ": " + error);
+    // The symbol text typed in the editor goes with the drawing.
+    if (std::string typed; SymbolEditorText(typed)) DrawingGlobals().SymbolLibraryText = typed;
+    // The bytes written, with the view as written, are what later saves
+    // are compared with.
+    const int32_t kind = savedSchemeKind_;
+    const auto views = savedViews_;
+    savedSchemeKind_ = DrawingGlobals().SchemeKind;
+    savedViews_ = DrawingGlobals().SchemeViewFlags;
+    const std::string bytes = DrawingSaveBytes();
+    const bool ok = WriteFileAtomic(fileName, bytes, &error);
+    if (ok) {
+        savedDrawing_ = ComparedDrawingImage();
+        savedNoted_ = true;
+    } else {
+        savedSchemeKind_ = kind;
+        savedViews_ = views;
+        ShowError(Ru("Не удалось записать файл ") + fileName + ": " + error);
+    }
     if (ok && fileName == currentFileName_) nameHoldsDrawing_ = true;
     Repaint();
     return ok;
@@ -103,6 +118,7 @@ bool TIDrawWin::LoadDrawing(const std::string& fileName) {
             currentFileName_ = fileName;
             nameHoldsDrawing_ = true;
             SetFileDialogFolder(ExtractFilePath(fileName));
+            NoteFileKnown(fileName);
             // The view stays where the user had it when nothing was loaded.
             FitView(doc.GetExtent());
             loadFit_ = {true, doc.scale, doc.centre};

@@ -125,8 +125,10 @@ void TIDrawWin::StoreOptions() {
     StoreSchemeOptions(scheme, o.Scheme);
     SyncViewMenus(scheme);
     Settings.BackColor = ws.BackColor = o.ColorText.Color;
-    ws.PlaFolder = o.Pla.Path;
-    ws.PhotoFolder = o.Foto.Path;
+    // With the program's folder in force the dialog shows that folder: it
+    // does not become the drawing's own.
+    if (!o.Pla.Default) ws.PlaFolder = o.Pla.Path;
+    if (!o.Foto.Default) ws.PhotoFolder = o.Foto.Path;
     Settings.PLAPath = o.Pla.Default;
     Settings.FotoPath = o.Foto.Default;
     Settings.GridStep = o.UpDownStepNet == 0 ? 5 : o.UpDownStepNet;
@@ -164,6 +166,9 @@ void TIDrawWin::StoreOptions() {
 void TIDrawWin::MoptionsClick() {
     TOption& o = *option_;
     LoadOptions();
+    // Taken as the file would be written: the layer buttons act at once.
+    const std::string before = ComparedDrawingImage();
+    const auto views = DrawingGlobals().SchemeViewFlags;
     const bool accepted = o.View() && o.View()->ShowModal();
     if (accepted) {
         StoreOptions();
@@ -186,7 +191,9 @@ void TIDrawWin::MoptionsClick() {
     }
     doc_->BuildVisibleList();
     doc_->DoChange();
-    DrawingModified = true;
+    // "Принять" with nothing changed leaves the drawing as it was saved.
+    if (ComparedDrawingImage() != before || DrawingGlobals().SchemeViewFlags != views)
+        DrawingModified = true;
     // Layer names and widths the rows show may have changed.
     ShowProperties(false);
     Repaint();

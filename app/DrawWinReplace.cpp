@@ -47,10 +47,11 @@ bool TIDrawWin::TablesModified() const {
     return dataWindow_ && dataWindow_->TablesModified();
 }
 
-bool TIDrawWin::AnythingModified() const {
+bool TIDrawWin::AnythingModified() {
     // The symbol text is the drawing's: typing it marks the drawing.
     return DrawingModified || TablesModified() ||
-           (dataWindow_ && dataWindow_->SideTablesModified()) || ReportEditorHost().Modified();
+           (dataWindow_ && dataWindow_->SideTablesModified()) || ReportEditorHost().Modified() ||
+           SaveWouldChangeFiles();
 }
 
 bool TIDrawWin::AskSaveChanges() {
@@ -62,10 +63,17 @@ bool TIDrawWin::AskSaveChanges() {
         MessageBox(Ru("Сохранить данные?"), "", TMsgButtons::YesNoCancel, TMsgIcon::Warning);
     if (answer == mrNo) return true;
     if (answer != mrYes) return false;
+    // What would change in a file is saved, marked or not; the initial data
+    // go into the drawing, which the drawing's open shows.
+    if (DrawingDiffersFromFile()) DrawingModified = true;
+    if (dataWindow_) {
+        dataWindow_->TakeInitialData();
+        dataWindow_->MarkUnsavedSideTables();
+    }
     // The drawing file carries the tables; the initial data and the
-    // reverse-mode tables go into the files beside it, which need its name.
-    // A save that was cancelled or failed keeps everything and stops the
-    // command.
+    // reverse-mode tables go into the files beside it, under the data set's
+    // name. A save that was cancelled or failed keeps everything and stops
+    // the command.
     const bool sideTables = dataWindow_ && dataWindow_->SideTablesModified();
     auto drawingUnsaved = [&] {
         return DrawingModified || TablesModified() || (sideTables && Untitled());
@@ -74,12 +82,7 @@ bool TIDrawWin::AskSaveChanges() {
         Save1Click();
         if (drawingUnsaved()) return false;
     }
-    if (sideTables) {
-        const std::string& named = dataWindow_->CurrentDataFile();
-        if (!dataWindow_->SaveSideTables(named.empty() ? ChangeFileExt(currentFileName_, ".dan")
-                                                       : named))
-            return false;
-    }
+    if (sideTables && !dataWindow_->SaveSideTablesNamed()) return false;
     if (ReportEditorHost().Modified() && !ReportEditorHost().SaveReport()) return false;
     return !AnythingModified();
 }
@@ -149,6 +152,8 @@ void TIDrawWin::ResetCompanions() {
     IndexCalcDataGrids();
     // The report was asked about: it starts empty under the data's name.
     ReportEditorHost().DrawingReplaced();
+    // What was read (or, for a new drawing, nothing) is what the files hold.
+    NoteSavedState();
     ShowCaption();
     Repaint();
 }

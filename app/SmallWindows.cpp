@@ -7,6 +7,7 @@
 #include "platform/Services.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <cstdlib>
 
@@ -171,10 +172,31 @@ void TSymbolEditorState::ReloadLibrary() {
 
 void TSymbolEditorState::FUOFileNewClick() {
     Lines.clear();
-    SymbolFileName = Ru("Новый.uo");
-    Caption = SymbolFileName;
+    // Shown as "Новый.uo" but without a file: "Сохранить" asks for one, so
+    // no file of that name in whatever folder is current is replaced.
+    SymbolFileName.clear();
+    Caption = Ru("Новый.uo");
     ReloadLibrary();
 }
+
+namespace {
+
+// A symbol library is text, each line a comment (';'), or a command letter
+// with its fields after ';'. A drawing or another binary file is none, and
+// must not be saved back over as text.
+bool LooksLikeSymbolText(std::string_view bytes) {
+    for (unsigned char c : bytes)
+        if (c < 0x20 && c != '\r' && c != '\n' && c != '\t' && c != 0x1A) return false;
+    for (const std::string& raw : SplitLines(bytes, true)) {
+        const std::string line = Trim(raw);
+        if (line.empty() || line[0] == ';') continue;
+        const bool letter = std::isalpha(static_cast<unsigned char>(line[0])) != 0;
+        if (!letter || (line.size() > 1 && line[1] != ';')) return false;
+    }
+    return true;
+}
+
+} // namespace
 
 void TSymbolEditorState::FUOFileOpenClick() {
     TFileDialogRequest request;
@@ -184,6 +206,11 @@ void TSymbolEditorState::FUOFileOpenClick() {
     if (!ReadFileBytes(request.fileName, bytes)) {
         MessageBox(Ru("Не удалось прочитать файл ") + request.fileName, "", TMsgButtons::Ok,
                    TMsgIcon::Error);
+        return;
+    }
+    if (!LooksLikeSymbolText(bytes)) {
+        MessageBox(Ru("Файл ") + request.fileName + Ru(" не является файлом условных обозначений"),
+                   "", TMsgButtons::Ok, TMsgIcon::Error);
         return;
     }
     SetText(bytes);

@@ -1,6 +1,7 @@
 #include "Files.h"
 
 #include "Cp1251.h"
+#include "FileDoor.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -9,6 +10,7 @@
 #include <fcntl.h>
 #include <fstream>
 #include <random>
+#include <set>
 #include <system_error>
 #include <unistd.h>
 
@@ -281,7 +283,31 @@ bool WriteFileAtomic(std::string_view name, std::string_view bytes, std::string*
     }
     if (::close(fd) != 0) return fail("cannot close", true);
     if (!RenameOver(temp, target)) return fail("cannot rename", true);
+    NoteFileKnown(name);
     return true;
+}
+
+namespace {
+
+std::set<std::string>& KnownFiles() {
+    static std::set<std::string> known;
+    return known;
+}
+
+std::string KnownKey(std::string_view name) {
+    std::error_code ec;
+    fs::path p = fs::absolute(NativePath(name), ec);
+    return ec ? std::string(name) : p.lexically_normal().string();
+}
+
+} // namespace
+
+void NoteFileKnown(std::string_view name) {
+    if (!name.empty()) KnownFiles().insert(KnownKey(name));
+}
+
+bool ProgramKnowsFile(std::string_view name) {
+    return !name.empty() && KnownFiles().count(KnownKey(name)) != 0;
 }
 
 bool CreateFileBeside(std::string_view name, std::string& tempName) {

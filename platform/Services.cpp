@@ -2,6 +2,7 @@
 
 #include "Cp1251.h"
 #include "Errors.h"
+#include "FileDoor.h"
 #include "Files.h"
 
 #include <cstdio>
@@ -179,7 +180,17 @@ bool OpenFileDialog(TFileDialogRequest& request) {
     return RunFileDialog(request, false);
 }
 bool SaveFileDialog(TFileDialogRequest& request) {
-    return RunFileDialog(request, true);
+    if (!RunFileDialog(request, true)) return false;
+    // The name chosen is the user's to write; a dialog that asks before
+    // replacing has asked.
+    NoteFileKnown(request.fileName);
+    return true;
+}
+
+int AskReplaceFile(const std::string& name) {
+    if (!FileExists(name) || ProgramKnowsFile(name)) return mrYes;
+    return MessageBox(Utf8ToCp1251("OK для перезаписи ") + name, "", TMsgButtons::YesNoCancel,
+                      TMsgIcon::Question);
 }
 
 TCursor ScreenCursor() {

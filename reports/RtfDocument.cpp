@@ -178,9 +178,24 @@ bool IsSkippedDestination(std::string_view w) {
     return false;
 }
 
+// Words whose content the editor's model cannot hold: a document that has
+// them is read in part.
+bool DropsContent(std::string_view w) {
+    static const char* const names[] = {
+        "pict",    "shppict",    "object",  "shp",     "nonshppict", "fldinst", "footnote",
+        "header",  "headerl",    "headerr", "headerf", "footer",     "footerl", "footerr",
+        "footerf", "annotation", "trowd",   "cell",    "row",        "intbl",
+    };
+    for (const char* n : names)
+        if (w == n) return true;
+    return false;
+}
+
 class TRtfReader {
 public:
     explicit TRtfReader(std::string_view s) : s_(s) {}
+    // False when something of the document was left out.
+    bool Whole() const { return whole_; }
 
     TRtfDocument Read() {
         stack_.push_back(TState{});
@@ -361,6 +376,7 @@ private:
         TState& st = St();
         TRtfCharFormat& f = st.Char;
         bool on = !hasParam || n != 0;
+        if (st.Dest != TDest::Skip && DropsContent(w)) whole_ = false;
         if (w == "fonttbl") {
             st.Dest = TDest::FontTable;
         } else if (w == "colortbl") {
@@ -476,12 +492,16 @@ private:
     int defaultFont_ = 0;
     // Fallback characters still to skip after \uN.
     int pendingSkip_ = 0;
+    bool whole_ = true;
 };
 
 } // namespace
 
-TRtfDocument ReadRtf(std::string_view rtf) {
-    return TRtfReader(rtf).Read();
+TRtfDocument ReadRtf(std::string_view rtf, bool* whole) {
+    TRtfReader reader(rtf);
+    TRtfDocument doc = reader.Read();
+    if (whole) *whole = reader.Whole();
+    return doc;
 }
 
 std::string RtfPlainText(const TRtfDocument& doc) {

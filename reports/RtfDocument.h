@@ -56,8 +56,10 @@ std::string WriteRtf(const TRtfDocument& doc);
 
 // Reads what the writer writes and what common word processors write;
 // unknown control words and destinations are skipped. Never throws on bad
-// input: what cannot be understood is left out.
-TRtfDocument ReadRtf(std::string_view rtf);
+// input: what cannot be understood is left out. `whole` tells whether
+// content was left out (tables, pictures, objects, fields, headers, notes),
+// not only what the writer writes anew (styles, document information).
+TRtfDocument ReadRtf(std::string_view rtf, bool* whole = nullptr);
 
 // True when the bytes start like an RTF file ("{\rtf").
 bool LooksLikeRtf(std::string_view bytes);

@@ -4,9 +4,12 @@
 // keeps them, and the next drawing shows nothing of them; a route window
 // that stepped aside comes back; no question writes a file it did not name.
 #include "app/tests/MouseEvents.h"
+#include "app/tests/PropPanelSupport.h"
 #include "app/tests/SampleProgramFolder.h"
 
+#include "app/ui/OptionForm.h"
 #include "calc/files/SchemeImport.h"
+#include "calc/ui/LibraryWindows.h"
 #include "calc/window/DataWindowController.h"
 #include "converter/tests/SampleMine.h"
 #include "document/Branch.h"
@@ -24,19 +27,26 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QDialogButtonBox>
 #include <QImage>
 #include <QLabel>
+#include <QInputMethodEvent>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QRadioButton>
+#include <QSpinBox>
 #include <QTabWidget>
 #include <QTest>
 #include <QTextEdit>
 #include <QTimer>
 #include <QToolBar>
+#include <QWheelEvent>
 
 #include <gtest/gtest.h>
+
+#include <map>
 
 namespace arv::test {
 namespace {
@@ -68,7 +78,7 @@ struct DrawingCompanionsTest : SampleProgramTest {
     std::string DataTitle() { return Cp1251ToUtf8(FromQString(p->Form1->windowTitle())); }
     // A data window command hidden in its menus, with the file chosen.
     void DataCommand(const char* action, const char* file) {
-        dialogs.Answer(File(file));
+        if (file) dialogs.Answer(File(file));
         QAction* a = p->Form1->Action(action);
         a->setEnabled(true);
         a->trigger();
@@ -204,6 +214,22 @@ struct DrawingCompanionsTest : SampleProgramTest {
         messages.Expect(mrOk, "Для выбранного объекта отсутствует позиция ПЛА");
         Trigger("WayWorker");
         EXPECT_EQ(nullptr, RouteFormWindow());
+    }
+    // "Настройка" of the data window, the radio button chosen, OK; of the
+    // main window, `act` on its controls, "Принять".
+    void Settings(const char* radio) {
+        DataCommand("Nastr", nullptr);
+        auto* d = p->Form1->findChild<QDialog*>("NasDlg");
+        for (auto* r : d->findChildren<QRadioButton*>()) r->text() == radio ? r->click() : void();
+        d->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok)->click();
+    }
+    void Options(const std::function<void(TOptionForm&)>& act) {
+        QTimer::singleShot(0, [&] {
+            auto* form = dynamic_cast<TOptionForm*>(QApplication::activeModalWidget());
+            act(*form);
+            qobject_cast<QPushButton*>(form->Control("Button1"))->click();
+        });
+        Trigger("Moptions");
     }
     // Stored miners' rows of a PLA position, as "column 1 | route".
     std::vector<std::string> StoredRows(const char* position = "2") {
@@ -599,6 +625,21 @@ TEST_F(DrawingCompanionsTest, SessionEndAsksTheClosesQuestions) {
     EXPECT_TRUE(p->IDrawWinForm->isVisible());
     messages.Expect(mrNo, "Сохранить данные?");
     p->IDrawWinForm->CommitData(session);
+    // So does a wheel over the font size, and a name an input method commits.
+    Report().Editor()->selectAll();
+    auto* size = Report().findChild<QSpinBox*>("FontSize");
+    QWheelEvent wheel({5, 5}, size->mapToGlobal(QPointF(5, 5)), {}, {0, 120}, Qt::NoButton,
+                      Qt::NoModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(size, &wheel);
+    for (int input = 0; input < 2; ++input) {
+        messages.Expect(mrCancel, "Сохранить данные?");
+        QApplication::sendEvent(qApp, &quit);
+        messages.Expect(mrNo, "Сохранить данные?");
+        p->IDrawWinForm->CommitData(session);
+        QInputMethodEvent commit;
+        commit.setCommitString("Shakhta");
+        if (input == 0) QApplication::sendEvent(p->Form1->findChild<QLineEdit*>("NameSh"), &commit);
+    }
     QApplication::sendEvent(qApp, &quit);
     qApp->removeEventFilter(&quitStop);
     EXPECT_FALSE(p->IDrawWinForm->isVisible());
@@ -660,6 +701,7 @@ TEST_F(DrawingCompanionsTest, EveryEditedTableIsAskedAboutAndSavedIntoItsFile) {
     EXPECT_NE(std::string::npos, Bytes(File("SampleMine.rev")).find("771"));
     EXPECT_NE(std::string::npos, Bytes(File("SampleMine.grh")).find("772"));
     DataWindowController().CalcContext().CalcOptions[5] = 'R';
+    messages.Expect(mrNo, "Сохранить данные?"); // the option goes with the data
     Trigger("New1");
     TypeIntoCell(Tables().TablID, PageNetwork, 0, "773");
     messages.Expect(mrYes, "Сохранить данные?");
@@ -893,6 +935,189 @@ TEST_F(DrawingCompanionsTest, RoutesStayWithTheFireTheyWereBuiltFor) {
     Trigger("ToolSave");
     EXPECT_EQ((std::vector<std::string>{" | 6,4,2"}), StoredRows("-1"));
     EXPECT_EQ(2u, StoredRows("2").size());
+}
+
+} // namespace
+} // namespace arv::test
+
+namespace arv::test {
+namespace {
+
+using T = DrawingCompanionsTest;
+using TSteps = std::vector<std::pair<const char*, std::function<void(T&)>>>;
+
+void Type(T& t, const char* field) {
+    t.p->Form1->findChild<QTabWidget*>("TabbedNotebook1")->setCurrentIndex(PageGeneral);
+    QTest::keyClicks(t.p->Form1->findChild<QLineEdit*>(field), "7");
+}
+
+// A plan edit: a node dragged with "Shaper", a branch drawn between two nodes
+// with "BLine", or a command on branch 3 clicked (its questions: "Да").
+void Plan(T& t, const char* tool, int questions = 0) {
+    QWidget* plan = t.p->IDrawWinForm->PaintBox1();
+    auto at = [&](int32_t n) {
+        return QPoint(t.W().Doc().nodes.Record(n).screenCentre.x + 1,
+                      t.W().Doc().nodes.Record(n).screenCentre.y + 1);
+    };
+    const auto [a, b] = UnjoinedNodes(t.W().Doc());
+    if (std::string(tool) == "BLine")
+        return t.Trigger(tool), Click(plan, at(a)), Click(plan, at(b));
+    if (std::string(tool) == "Shaper") {
+        t.Trigger(tool);
+        t.W().Doc().current = -1;
+        Send(plan, QEvent::MouseButtonPress, at(0), Qt::LeftButton, Qt::LeftButton);
+        Send(plan, QEvent::MouseMove, at(0) + QPoint(30, 20), Qt::NoButton, Qt::LeftButton);
+        return Send(plan, QEvent::MouseButtonRelease, at(0) + QPoint(30, 20), Qt::LeftButton, {});
+    }
+    ClickOnPlan(*t.p->IDrawWinForm, t.W(), *t.Branch(3));
+    for (int i = 0; i < questions; ++i) t.messages.Expect(mrYes);
+    t.Trigger(tool);
+}
+
+// Each command changes what Save writes: File → Новый asks, and "Нет" keeps
+// the bytes of every file. After each of the others New asks nothing.
+TEST_F(DrawingCompanionsTest, NewAsksExactlyWhenSaveWouldWriteSomethingElse) {
+    const TSteps changes = {
+        {"branches", [](T& t) { t.TypeIntoCell(t.Tables().TablDan, PageNetwork, 4, "0,7"); }},
+        {"fans", [](T& t) { t.TypeIntoCell(t.Tables().TablVen, PageFans, 1, "771"); }},
+        {"nodes", [](T& t) { t.TypeIntoCell(t.Tables().TablDavl, PageNodes, 1, "9"); }},
+        {"reverse", [](T& t) { t.TypeIntoCell(t.Tables().TablDanRev, PageReverse, 0, "7"); }},
+        {"reverse fans", [](T& t) { t.TypeIntoCell(t.Tables().TablVenRev, PageReverse, 0, "7"); }},
+        {"consumers", [](T& t) { t.TypeIntoCell(t.Tables().TablPotr, PageConsumers, 5, "77"); }},
+        {"F8 on consumers",
+         [](T& t) {
+             t.TypeIntoCell(t.Tables().TablPotr, PageConsumers, 5, "5");
+             TGridView* view = t.p->Form1->GridView(t.Tables().TablPotr);
+             QTest::keyClick(view, Qt::Key_F8);
+             view->setCurrentIndex(view->FromGrid(0, 3));
+             DataWindowController().ClearModified();
+         }},
+        {"NameSh", [](T& t) { Type(t, "NameSh"); }},
+        {"NameVar", [](T& t) { Type(t, "NameVar"); }},
+        {"NameVarAv", [](T& t) { Type(t, "NameVarAv"); }},
+        {"Tnar", [](T& t) { Type(t, "Tnar"); }},
+        {"Tsh", [](T& t) { Type(t, "Tsh"); }},
+        {"Pnar", [](T& t) { Type(t, "Pnar"); }},
+        {"Psh", [](T& t) { Type(t, "Psh"); }},
+        {"unit", [](T& t) { t.Settings("м3/мин"); }},
+        {"accuracy", [](T& t) { t.Settings("0.1   м3/с"); }},
+        {"algorithm", [](T& t) { t.Settings("Модифицированный"); }},
+        {"table R", [](T& t) { t.Settings("Топология+сопр.ветви"); }},
+        {"table H", [](T& t) { t.Settings("Топология+давление"); }},
+        {"branch drawn", [](T& t) { Plan(t, "BLine"); }},
+        {"node moved", [](T& t) { Plan(t, "Shaper"); }},
+        {"branch turned", [](T& t) { Plan(t, "MRotateBr", 1); }},
+        {"number reset", [](T& t) { Plan(t, "MResteNBr"); }},
+        {"nodes reset", [](T& t) { Plan(t, "MResetNENd", 2); }},
+        {"coordinates halved", [](T& t) { t.Trigger("ChangeScale"); }},
+        {"data shown", [](T& t) { t.Trigger("MPrData"); }},
+        {"layer",
+         [](T& t) {
+             t.Options([](TOptionForm& f) {
+                 qobject_cast<QPushButton*>(f.Control("BitBtnAddLajer"))->click();
+             });
+         }},
+        {"width",
+         [](T& t) {
+             t.Options([](TOptionForm& f) {
+                 qobject_cast<QSpinBox*>(f.Control("UpDownWidth"))->stepUp();
+             });
+         }},
+        {"property row",
+         [](T& t) {
+             t.Trigger("Prop");
+             ClickOnPlan(*t.p->IDrawWinForm, t.W(), *t.Branch(3));
+             auto* grid = t.p->IDrawWinForm->findChild<TRxDrawGridWidget*>("GridProp");
+             ClickValue(*grid, t.W(), kPropName);
+             TypeAndEnter(*grid, "Kvershlag");
+         }},
+        {"stored route",
+         [](T& t) {
+             t.Fire();
+             t.BuildMinersRoute();
+             t.messages.Expect(mrYes, "Сохранить изменения в файл?");
+             t.Trigger("WayWorker");
+         }},
+        {"generated data",
+         [](T& t) { t.messages.Expect(mrYes), t.messages.AllowAny(), t.Trigger("MGenDan"); }},
+        {"library",
+         [](T& t) {
+             t.DataCommand("Dan_BiblVen", nullptr);
+             t.p->Form1->findChild<QTabWidget*>("TabbedNotebook1")->setCurrentIndex(PageFans);
+             for (int c = 0; c < 5; ++c) FanLibrary().Grid.SetCells(c, FirstDataRow, "-0,07");
+             FanLibrary().Grid.SetCurrent(0, FirstDataRow);
+             DataWindowController().TablVenDblClick();
+             t.p->Form1->findChild<TFBiblVen*>()->Button("OKBtn")->click();
+         }},
+        {"report", [](T& t) { t.TypeReport("Report"); }},
+    };
+    for (const auto& [name, command] : changes) {
+        SCOPED_TRACE(name);
+        Start();
+        std::map<std::string, std::string> before;
+        for (const auto& e : std::filesystem::directory_iterator(dir))
+            if (e.is_regular_file()) before[e.path().string()] = Bytes(e.path().string());
+        command(*this);
+        messages.AllowAny(false);
+        messages.Expect(mrNo, "Сохранить данные?");
+        Trigger("New1");
+        EXPECT_EQ(0u, messages.PendingExpectations());
+        EXPECT_FALSE(W().SaveWouldChangeFiles());
+        for (const auto& [file, bytes] : before)
+            EXPECT_TRUE(ExtractFileExt(file) == ".ini" || bytes == Bytes(file)) << file;
+    }
+    const TSteps views = {
+        {"pages",
+         [](T& t) {
+             for (int i = 0; i < 8; ++i)
+                 t.p->Form1->findChild<QTabWidget*>("TabbedNotebook1")->setCurrentIndex(i);
+         }},
+        {"options", [](T& t) { t.Options([](TOptionForm&) {}); }},
+        {"settings", [](T& t) { t.Settings(""); }},
+        {"schemes",
+         [](T& t) {
+             for (const char* a : {kSchemeMenuItems[2], kSchemeMenuItems[0], "MNumBr", "MNumNd",
+                                   "MNameBr", "VGrid"})
+                 t.Trigger(a);
+         }},
+        {"zoom", [](T& t) { t.Trigger("ZoomIn"), t.Trigger("ZoomOut"), t.Trigger("ViewAll"); }},
+    };
+    for (const auto& [name, command] : views) {
+        SCOPED_TRACE(name);
+        Start();
+        command(*this);
+        Trigger("New1"); // nothing asked
+    }
+}
+
+// The data window's Save As offers the drawing it writes and asks before
+// replacing a drawing of the name typed as ".dan"; the first start's data and
+// report have no name; an RTF read in part is saved through Save As.
+TEST_F(DrawingCompanionsTest, NoFileIsWrittenThatTheUserDidNotNameOrAgreeTo) {
+    const std::string other = Bytes(File("Other.grh")), rtf = "{\\rtf1{\\pict 89}A\\cell\\row}";
+    Start();
+    Trigger("New1");
+    TypeIntoCell(Tables().TablDan, PageNetwork, 0, "7");
+    dialogs.Answer(File("Other.dan"));
+    messages.Expect(mrNo, "OK для перезаписи " + File("Other.grh"));
+    messages.AllowAny();
+    p->Form1->Action("Rasc_OR")->trigger();
+    EXPECT_EQ("grh", dialogs.Requests().back().defaultExt);
+    EXPECT_EQ(other, Bytes(File("Other.grh")));
+    p.reset();
+    p = StartProgram({});
+    ASSERT_EQ("Untitled", Report().ReportFileName());
+    TypeIntoCell(Tables().TablDan, PageNetwork, 0, "7");
+    dialogs.Answer(std::nullopt);
+    p->Form1->Action("Rasc_OR")->trigger(); // the dialog, cancelled
+    ASSERT_TRUE(WriteFileAtomic(File("Kept.rtf"), rtf) &&
+                Report().LoadReportFile(File("Kept.rtf")));
+    TypeReport("Text");
+    dialogs.Answer(std::nullopt);
+    Report().FileSave(); // the dialog, cancelled
+    EXPECT_FALSE(FileExists(File("untitled.grh")));
+    EXPECT_EQ(rtf, Bytes(File("Kept.rtf")));
+    EXPECT_EQ(0u, messages.PendingExpectations());
 }
 
 } // namespace

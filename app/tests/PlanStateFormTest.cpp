@@ -330,6 +330,7 @@ TEST_F(PlanStateTest, NewStartsWithTheResultDisplaysOffAndItsOwnSchemeRecords) {
     Trigger("MsxPLA");
     ASSERT_TRUE(Action("MsxPLA")->isChecked());
     messages.AllowAny(false);
+    messages.Expect(mrNo, "Сохранить данные?"); // the run's flows are unsaved
     Trigger("New1");
     for (const char* shown : {"MQData", "MArrowQ", "MDAVL", "MsxPLA"})
         EXPECT_FALSE(Action(shown)->isChecked()) << shown;
@@ -352,7 +353,9 @@ TEST_F(PlanStateTest, NewStartsWithTheResultDisplaysOffAndItsOwnSchemeRecords) {
 TEST_F(PlanStateTest, NewShowsTheInitialDataTableTheSettingsAskFor) {
     TCalcContext& c = DataWindowController().CalcContext();
     c.CalcOptions[5] = 'H';
+    messages.Expect(mrNo, "Сохранить данные?"); // the option goes with the data
     Trigger("New1");
+    messages.Clear();
     EXPECT_TRUE(Tables().TablID.Visible());
     EXPECT_FALSE(Tables().TablDan.Visible());
     EXPECT_FALSE(Trim(Tables().TablID.Cells(3, 0)).empty());
@@ -370,6 +373,7 @@ TEST_F(PlanStateTest, NewShowsTheInitialDataTableTheSettingsAskFor) {
 
     // A load empties the tables but shows the branch table.
     id.Modified = false;
+    messages.Expect(mrNo, "Сохранить данные?"); // the ".id" would change all the same
     dialogs.Answer(File("SampleMine.grh"), 1);
     Trigger("Open1");
     EXPECT_TRUE(Tables().TablDan.Visible());

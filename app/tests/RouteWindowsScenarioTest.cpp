@@ -205,6 +205,7 @@ TEST_F(RouteScenarioTest, MinersRouteFromTheFaceAfterAFire) {
     w->Save1Click();
     ASSERT_FALSE(w->DrawingModified);
     t.TempTableM.ClearAll();
+    messages.Expect(mrNo, "Сохранить данные?"); // the routes cleared are unsaved
     Open();
     ViewingLater();
     r->WayWorkerClick();

@@ -146,15 +146,16 @@ TEST_F(DrawWinTest, SymbolEditorNewLoadAndSaveRebuildTheLibrary) {
     EXPECT_EQ(1, changes);
 
     // "Новый": an empty memo leaves the plan with the program's libraries
-    // (none in this folder), and "Сохранить" writes "Новый.uo" here.
+    // (none in this folder); it has no file, and "Сохранить" asks for one.
     TCurrentFolder here(dir);
     e.FUOFileNewClick();
-    EXPECT_EQ(Ru("Новый.uo"), e.SymbolFileName);
-    EXPECT_EQ(e.SymbolFileName, e.Caption);
+    EXPECT_EQ("", e.SymbolFileName);
+    EXPECT_EQ(Ru("Новый.uo"), e.Caption);
     EXPECT_TRUE(e.Lines.empty());
     EXPECT_EQ(0, w->Doc().symbols.Count());
     EXPECT_EQ(2, changes);
     e.Lines = {"B;X;", "E;"};
+    dialogs.Answer(File(Ru("Новый.uo")));
     e.FUOFileSaveClick();
     EXPECT_EQ("B;X;\r\nE;\r\n", Read(File(Ru("Новый.uo"))));
 

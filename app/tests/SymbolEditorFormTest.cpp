@@ -120,6 +120,31 @@ TEST_F(SymbolEditorFormTest, OpeningADrawingTakesTheEditorsFileNameWithItsText) 
     EXPECT_EQ(mine, Bytes(File("my.uo")));
 }
 
+// A drawing named at "Загрузить" is no symbol file: refused, the memo
+// keeps its text, and the drawing is never saved over as text. A new
+// library has no file: "Сохранить" asks for one rather than write
+// "Новый.uo" into the current folder.
+TEST_F(SymbolEditorFormTest, OnlySymbolFilesLoadAndANewLibraryIsSavedThroughTheDialog) {
+    const std::string drawing = Bytes(File("Other.grh"));
+    const QString shown = Editor().EditorUO()->toPlainText();
+    messages.Expect(mrOk, "Файл " + File("Other.grh") + " не является файлом условных обозначений");
+    dialogs.Answer(File("Other.grh"));
+    EditorCommand("FUOFileOpen");
+    EXPECT_EQ(0u, messages.PendingExpectations());
+    EXPECT_EQ(shown, Editor().EditorUO()->toPlainText());
+    dialogs.Answer(std::nullopt);
+    EditorCommand("FUOFileSave");
+    EXPECT_EQ(drawing, Bytes(File("Other.grh")));
+
+    EditorCommand("FUOFileNew");
+    EXPECT_EQ("Новый.uo", Cp1251ToUtf8(Caption()));
+    const size_t asked = dialogs.Requests().size();
+    dialogs.Answer(std::nullopt);
+    EditorCommand("FUOFileSave");
+    EXPECT_EQ(asked + 1, dialogs.Requests().size());
+    EXPECT_FALSE(FileExists(Ru("Новый.uo")));
+}
+
 // Three symbols on the plan, then "Загрузить" of the fan's own file: the fan
 // is drawn as before; the first-aid post and the stopping, which the new
 // library lacks, are drawn as red crossed boxes, not as the fan or nothing,

@@ -202,6 +202,8 @@ private:
     // was done in the program since; the application's quit under way comes
     // from the session's end.
     bool sessionAnswered_ = false;
+    // What was unsaved when the session's questions were answered.
+    std::string answeredWork_;
     bool sessionQuit_ = false;
     int shownCursor_ = -1;
 };

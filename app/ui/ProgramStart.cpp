@@ -112,6 +112,8 @@ std::unique_ptr<TProgramWindows> StartProgram(const std::vector<std::string>& ar
     p->IDrawWinForm->raise();
     p->DrawWin->FormActivate();
     p->IDrawWinForm->RedrawPlan();
+    // What the program read at its start is what its files hold.
+    p->DrawWin->NoteSavedState();
     return p;
 }
 

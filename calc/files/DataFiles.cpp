@@ -1,5 +1,7 @@
 #include "calc/files/DataFiles.h"
 
+#include "platform/FileDoor.h"
+
 #include "calc/files/NetworkDataText.h"
 #include "calc/model/FlowUnits.h"
 
@@ -139,16 +141,21 @@ bool LoadIdsTable(const std::string& fileName, TNetworkTables& t, TCalcOptions& 
     grid.SetRowCount(static_cast<int>(lines.size()) - 1);
     grid.SetColCount(colCount);
     grid.EndUpdate();
+    NoteFileKnown(fileName);
     return true;
 }
 
-bool SaveIdTable(const std::string& fileName, TNetworkTables& t, TCalcOptions& options) {
-    TTextFileWriter out(fileName);
+std::string IdTableText(const TNetworkTables& t, const TCalcOptions& options) {
+    TTextFileWriter out("");
     out.WriteLine(std::string(1, options[5]));
     const TModGrid& grid = t.TablID;
     for (int r = 0; r < grid.RowCount(); ++r)
         if (!grid.Cells(0, r).empty()) out.WriteLine(RowLine("", grid, r, grid.ColCount()));
-    if (!out.Commit()) return false;
+    return out.Text();
+}
+
+bool SaveIdTable(const std::string& fileName, TNetworkTables& t, TCalcOptions& options) {
+    if (!WriteFileAtomic(fileName, IdTableText(t, options))) return false;
     options[3] = 'N';
     t.TablID.Modified = false;
     return true;
@@ -197,12 +204,13 @@ bool LoadReverseData(const std::string& fileName, TNetworkTables& t) {
     RewriteReverseRowsInUnit(t.TablDanRev, t.TablVenRev, branchRow, fanRow, fileUnit, unit);
     t.TablDanRev.SetRowCount(branchRow + 1);
     t.TablVenRev.SetRowCount(fanRow + 1);
+    NoteFileKnown(fileName);
     return true;
 }
 
-bool SaveReverseData(const std::string& fileName, TNetworkTables& t) {
-    const int unit = FlowUnitOf(t.CalcContext().CalcOptions);
-    TTextFileWriter out(fileName);
+std::string ReverseDataText(const TNetworkTables& t, const TCalcOptions& options) {
+    const int unit = FlowUnitOf(options);
+    TTextFileWriter out("");
     out.WriteLine("A;" + LineText(t.NameSh));
     out.WriteLine("B;" + LineText(t.NameVarAv));
     const TModGrid& dan = t.TablDanRev;
@@ -223,7 +231,11 @@ bool SaveReverseData(const std::string& fileName, TNetworkTables& t) {
             AppendField(line, UnitName(unit));
             out.WriteLine(line);
         }
-    if (!out.Commit()) return false;
+    return out.Text();
+}
+
+bool SaveReverseData(const std::string& fileName, TNetworkTables& t) {
+    if (!WriteFileAtomic(fileName, ReverseDataText(t, t.CalcContext().CalcOptions))) return false;
     t.TablDanRev.Modified = false;
     t.TablVenRev.Modified = false;
     return true;

@@ -32,6 +32,8 @@ bool LoadIdsTable(const std::string& fileName, TNetworkTables& t, TCalcOptions& 
 // longer modified. False when the file could not be written; then nothing
 // changes.
 bool SaveIdTable(const std::string& fileName, TNetworkTables& t, TCalcOptions& options);
+// The bytes SaveIdTable writes.
+std::string IdTableText(const TNetworkTables& t, const TCalcOptions& options);
 
 // ".rev": the mine name, the reverse-mode variant name and the rows of
 // TablDanRev and TablVenRev. The tables are not emptied first; a line with
@@ -41,5 +43,7 @@ bool LoadReverseData(const std::string& fileName, TNetworkTables& t);
 // Each branch line names the flow unit last. The reverse tables are no
 // longer modified only when the file was written.
 bool SaveReverseData(const std::string& fileName, TNetworkTables& t);
+// The bytes SaveReverseData writes.
+std::string ReverseDataText(const TNetworkTables& t, const TCalcOptions& options);
 
 } // namespace arv

@@ -116,8 +116,9 @@ TEST_F(DataWindowTest, SaveWithoutANameIsSaveAsAndACancelledDialogKeepsTheFlags)
     EXPECT_TRUE(drawing.saved.empty());
     ASSERT_EQ(1u, dialogs.Requests().size());
     const TFileDialogRequest& r = dialogs.Requests()[0];
-    EXPECT_EQ("dan", r.defaultExt);
-    EXPECT_EQ(Ru("Данные|*.dan|Все|*.*"), r.filter);
+    // The dialog offers the drawing it writes.
+    EXPECT_EQ("grh", r.defaultExt);
+    EXPECT_EQ(Ru("Файлы схем вентиляции (*.grh)|*.grh"), r.filter);
     EXPECT_TRUE(r.overwritePrompt);
 
     dialogs.Answer(File("other.dan"));

@@ -10,6 +10,7 @@
 #include "calc/window/NotAvailable.h"
 
 #include "platform/Cp1251.h"
+#include "platform/FileDoor.h"
 #include "platform/Files.h"
 #include "platform/Process.h"
 #include "platform/Services.h"
@@ -124,7 +125,8 @@ void TDataWindowController::FormCreate() {
         g->SetDefaultRowHeight(danHeight);
 
     // The data set takes the drawing's name; without one it has none yet.
-    std::string drawing = DrawingHost().CurrentFileName();
+    // The untitled drawing of the first start has no file, and so no name.
+    std::string drawing = DrawingHost().Untitled() ? "" : DrawingHost().CurrentFileName();
     CurrentDataFile() = drawing.empty() ? "" : ChangeFileExt(drawing, ".dan");
     ReportRtfFileName = drawing.empty() ? "" : ChangeFileExt(drawing, ".rtf");
     EmptyReportTexts(c_);
@@ -176,24 +178,78 @@ bool TDataWindowController::SideTablesModified() const {
     return t_.TablID.Modified || t_.TablDanRev.Modified || t_.TablVenRev.Modified;
 }
 
+namespace {
+
+bool HasRows(const TModGrid& g, int from) {
+    for (int r = from; r < g.RowCount(); ++r)
+        if (!g.Cells(0, r).empty()) return true;
+    return false;
+}
+
+// The side file written, when it may replace what lies at that name.
+bool WriteSideFile(const std::string& name, const std::function<bool()>& save) {
+    if (AskReplaceFile(name) != mrYes) return false;
+    if (save()) return true;
+    ShowWriteFailure(name);
+    return false;
+}
+
+} // namespace
+
+std::string TDataWindowController::IdImage() const {
+    return HasRows(t_.TablID, 1) ? IdTableText(t_, c_.CalcOptions) : "";
+}
+
+std::string TDataWindowController::RevImage() const {
+    return HasRows(t_.TablDanRev, FirstDataRow) || HasRows(t_.TablVenRev, FirstDataRow)
+               ? ReverseDataText(t_, c_.CalcOptions)
+               : "";
+}
+
+bool TDataWindowController::SideFilesDiffer() const {
+    return sideNoted_ && (IdImage() != savedId_ || RevImage() != savedRev_);
+}
+
+void TDataWindowController::NoteSideFilesSaved() {
+    sideNoted_ = true;
+    savedId_ = IdImage();
+    savedRev_ = RevImage();
+}
+
+void TDataWindowController::MarkUnsavedSideTables() {
+    if (!sideNoted_) return;
+    if (IdImage() != savedId_) t_.TablID.Modified = true;
+    if (RevImage() != savedRev_) t_.TablDanRev.Modified = true;
+}
+
+void TDataWindowController::TakeInitialData() {
+    if (!t_.TablID.Visible() || !t_.TablID.Modified) return;
+    CopyTablIDIntoTablDan();
+    ShowBranchTable(true);
+    t_.TablDan.Modified = true;
+}
+
 bool TDataWindowController::SaveSideTables(const std::string& dataFile) {
     if (!SideTablesModified()) return true;
     if (dataFile.empty()) return false;
     if (t_.TablID.Modified) {
         const std::string name = ChangeFileExt(dataFile, ".id");
-        if (!SaveIdTable(name, t_, c_.CalcOptions)) {
-            ShowWriteFailure(name);
+        if (!WriteSideFile(name, [&] { return SaveIdTable(name, t_, c_.CalcOptions); }))
             return false;
-        }
+        savedId_ = IdImage();
     }
     if (t_.TablDanRev.Modified || t_.TablVenRev.Modified) {
         const std::string name = ChangeFileExt(dataFile, ".rev");
-        if (!SaveReverseData(name, t_)) {
-            ShowWriteFailure(name);
-            return false;
-        }
+        if (!WriteSideFile(name, [&] { return SaveReverseData(name, t_); })) return false;
+        savedRev_ = RevImage();
     }
     return true;
+}
+
+bool TDataWindowController::SaveSideTablesNamed() {
+    if (!SideTablesModified()) return true;
+    if (CurrentDataFile().empty() && !Dan_SaveAsClick()) return false;
+    return SaveSideTables(CurrentDataFile());
 }
 
 bool TDataWindowController::AskSaveData(bool cancelStops) {
@@ -201,10 +257,12 @@ bool TDataWindowController::AskSaveData(bool cancelStops) {
     DialogAnswer =
         MessageBox(Ru("Сохранить данные?"), "", TMsgButtons::YesNoCancel, TMsgIcon::Warning);
     if (DialogAnswer == mrYes) {
+        TakeInitialData();
+        MarkUnsavedSideTables();
         // A save that failed stops the command rather than lose the data;
         // the side files take the name the save gave the data set.
         if ((TablesModified() || CurrentDataFile().empty()) && !Dan_SaveClick()) return false;
-        return SaveSideTables(CurrentDataFile());
+        return SaveSideTablesNamed();
     }
     return DialogAnswer == mrNo || !cancelStops;
 }
@@ -314,31 +372,48 @@ void TDataWindowController::CopyTablIDIntoTablDan() {
 bool TDataWindowController::Dan_SaveAsClick() {
     TCommand command(*this);
     bool idShown = t_.TablID.Visible();
+    const bool drawing = DrawingHost().Exists();
     // Without the initial data table only the drawing carries the data.
-    if (!idShown && !DrawingHost().Exists()) {
+    if (!idShown && !drawing) {
         ShowNotAvailable(Ru("Сохранить как..."));
         return false;
     }
+    // The dialog offers and asks about the file that is written: the
+    // drawing that carries the data, or else the initial data.
+    const char* ext = drawing ? ".grh" : ".id";
     TFileDialogRequest request;
-    request.defaultExt = "dan";
-    request.filter = Ru("Данные|*.dan|Все|*.*");
+    request.defaultExt = ext + 1;
+    request.filter =
+        drawing ? Ru("Файлы схем вентиляции (*.grh)|*.grh") : Ru("Начальные данные |*.id");
     request.overwritePrompt = true;
-    request.fileName = CurrentDataFile();
+    request.fileName = CurrentDataFile().empty() ? "" : ChangeFileExt(CurrentDataFile(), ext);
     if (!SaveFileDialog(request)) return false;
+    const std::string chosen = FullFileName(request.fileName);
+    const std::string dataFile = ChangeFileExt(chosen, ".dan");
+    // A name typed with another extension writes files the dialog did not
+    // ask about.
+    for (const char* written : {ext, idShown && drawing ? ".id" : ""}) {
+        const std::string name = *written ? ChangeFileExt(chosen, written) : "";
+        if (!name.empty() && name != chosen && AskReplaceFile(name) != mrYes) return false;
+    }
 
     if (idShown) CopyTablIDIntoTablDan();
-    NameDataSet(FullFileName(request.fileName));
+    NameDataSet(dataFile);
     if (idShown) {
         std::string idName = ChangeFileExt(CurrentDataFile(), ".id");
         if (!SaveIdTable(idName, t_, c_.CalcOptions)) {
             ShowWriteFailure(idName);
             return false;
         }
+        savedId_ = IdImage();
         ShowBranchTable(true);
     }
-    if (DrawingHost().Exists() &&
-        !DrawingHost().SaveDrawing(ChangeFileExt(CurrentDataFile(), ".grh")))
-        return false;
+    if (drawing) {
+        const std::string grh = ChangeFileExt(dataFile, ".grh");
+        if (!DrawingHost().SaveDrawing(grh)) return false;
+        // The drawing goes by the name it was saved under, as the data do.
+        if (DrawingHost().CurrentFileName() != grh) DrawingHost().DrawingSavedAs(grh);
+    }
     TablesSaved();
     return true;
 }
@@ -443,6 +518,8 @@ void TDataWindowController::Dan_OpenIDClick() {
     t_.TablVen.ClearRowsFrom(FirstDataRow);
     ShowBranchTable(false);
     CurrentDataFile().clear();
+    // Another data set is in force.
+    DataSetReplaced();
 }
 
 bool TDataWindowController::Dan_SaveRevClick() {
@@ -457,11 +534,14 @@ bool TDataWindowController::Dan_SaveRevClick() {
         if (!SaveFileDialog(request)) return false;
         CurrentDataFile() = ChangeFileExt(FullFileName(request.fileName), ".dan");
         name = ChangeFileExt(CurrentDataFile(), ".rev");
+    } else if (AskReplaceFile(name) != mrYes) {
+        return false;
     }
     if (!SaveReverseData(name, t_)) {
         ShowWriteFailure(name);
         return false;
     }
+    savedRev_ = RevImage();
     return true;
 }
 

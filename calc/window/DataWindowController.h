@@ -129,6 +129,21 @@ public:
     // The modified side tables written into the ".id" and ".rev" of that
     // data file's name; false, and said, when one was not written.
     bool SaveSideTables(const std::string& dataFile);
+    // The side files as a save would write them now, "" for a table without
+    // rows; compared with what was last read or written there.
+    std::string IdImage() const;
+    std::string RevImage() const;
+    bool SideFilesDiffer() const;
+    // The side files are as the data set in force last read or wrote them.
+    void NoteSideFilesSaved();
+    // A side table whose file would change is marked, so that "Да" saves it.
+    void MarkUnsavedSideTables();
+    // The shown initial data become the branch table's, as Save As takes
+    // them: a drawing saved now carries them and shows them when reopened.
+    void TakeInitialData();
+    // The modified side tables saved under the data set's name; a data set
+    // without one gets it through Save As first. False when not saved.
+    bool SaveSideTablesNamed();
     // The tables the drawing file carries were saved with it.
     void TablesSaved();
     // Every table: nothing of the data set shown is unsaved.
@@ -287,6 +302,9 @@ private:
     int shownPage_ = PageGeneral;
     int commandDepth_ = 0;
     bool calculated_ = false; // a calculation ran in the command under way
+    // The side files' bytes as last read or written.
+    std::string savedId_, savedRev_;
+    bool sideNoted_ = false;
 };
 
 // Column search: the first row below `fromRow` whose cell in `col` equals

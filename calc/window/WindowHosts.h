@@ -52,6 +52,8 @@ public:
     // Saves the report as its "Сохранить" does; false when nothing was
     // saved (a dialog cancelled, a file not written).
     virtual bool SaveReport() = 0;
+    // The bytes "Сохранить" would write now.
+    virtual std::string SaveBytes() const { return {}; }
     // The program ends after its own question covered the report: the
     // window closes without asking again.
     virtual void CloseWithProgram() = 0;
@@ -101,7 +103,16 @@ public:
 
     // The full name of the open drawing.
     virtual std::string CurrentFileName() const = 0;
+    // The drawing has no file of its own yet (the start's untitled drawing
+    // is named in the program folder, and still has none).
+    virtual bool Untitled() const { return CurrentFileName().empty(); }
+    // What the drawing's save would write differs from what was last read
+    // from or written to its file, modified marks or not.
+    virtual bool DrawingDiffersFromFile() { return false; }
     virtual void SetCurrentFileName(const std::string& fileName) = 0;
+    // The data window saved the drawing under another name: the drawing now
+    // goes by it, and it holds the drawing.
+    virtual void DrawingSavedAs(const std::string& fileName) { SetCurrentFileName(fileName); }
     // The surface nodes the drawing knows ("1;25;"), empty when none.
     virtual std::string SurfaceNodeText() const = 0;
     virtual void SetSurfaceNodeText(const std::string& text) = 0;

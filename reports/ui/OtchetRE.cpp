@@ -357,6 +357,10 @@ TFontSpec TFOtchetRE::EditorFont() const {
     return {FromQString(f.family()), f.pointSize()};
 }
 
+std::string TFOtchetRE::SaveBytes() const {
+    return WriteRtf(DocumentToRtf(*editor_->document()));
+}
+
 bool TFOtchetRE::Modified() const {
     return editor_->document()->isModified();
 }
@@ -452,6 +456,7 @@ void TFOtchetRE::StartEmpty() {
     editor_->clear();
     textFile_.clear();
     readAsPlainText_ = false;
+    readInPart_ = false;
     editor_->document()->setModified(false);
     ShowModifiedState(false);
 }
@@ -475,8 +480,9 @@ bool TFOtchetRE::LoadReportFile(const std::string& fileName) {
     }
     TRtfDocument doc;
     const bool plain = !LooksLikeRtf(text);
+    bool whole = true;
     if (!plain) {
-        doc = ReadRtf(text);
+        doc = ReadRtf(text, &whole);
     } else {
         TRtfCharFormat f;
         QFont base = editor_->document()->defaultFont();
@@ -488,6 +494,7 @@ bool TFOtchetRE::LoadReportFile(const std::string& fileName) {
     SetReportFileName(fileName);
     textFile_ = fileName;
     readAsPlainText_ = plain;
+    readInPart_ = !whole;
     editor_->setFocus();
     editor_->document()->setModified(false);
     ShowModifiedState(false);
@@ -503,6 +510,7 @@ bool TFOtchetRE::WriteReport(const std::string& fileName) {
     }
     textFile_ = fileName;
     readAsPlainText_ = false;
+    readInPart_ = false;
     editor_->document()->setModified(false);
     ShowModifiedState(false);
     return true;
@@ -510,8 +518,10 @@ bool TFOtchetRE::WriteReport(const std::string& fileName) {
 
 bool TFOtchetRE::FileSave() {
     // A report without a name goes through the dialog, and so does a text
-    // that was no RTF: its file is the user's drawing or text, not a report.
-    if (reportFileName_.empty() || reportFileName_ == "Untitled" || readAsPlainText_)
+    // that was no RTF (its file is the user's drawing or text, not a report)
+    // or an RTF the editor read only in part.
+    if (reportFileName_.empty() || reportFileName_ == "Untitled" || readAsPlainText_ ||
+        (readInPart_ && textFile_ == reportFileName_))
         return FileSaveAs();
     // The name may be the drawing's report, kept from an earlier session,
     // while this text never came from it: it is replaced only when the user

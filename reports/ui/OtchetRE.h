@@ -39,6 +39,7 @@ public:
     void ShowEditor() override;
     bool Modified() const override;
     bool SaveReport() override { return FileSave(); }
+    std::string SaveBytes() const override;
     void CloseWithProgram() override;
     void DrawingReplaced() override;
 
@@ -133,6 +134,9 @@ private:
     // The text came from a file that did not read as RTF (a plain text, a
     // drawing, a picture): Save goes through Save As, never over that file.
     bool readAsPlainText_ = false;
+    // The RTF read held what the editor drops (tables, pictures, objects,
+    // fields): saving over it would lose them.
+    bool readInPart_ = false;
     bool updating_ = false;
     bool programEnding_ = false;
     bool dragging_ = false;

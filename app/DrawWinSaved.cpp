@@ -1,0 +1,113 @@
+// What Save would write, next to what was last read or written: the
+// drawing file with its data text, the initial-data and reverse-mode files.
+// Every way out of the drawing asks whenever the two differ, whatever
+// command made the difference and whether it marked anything.
+#include "app/DrawWin.h"
+
+#include "calc/files/NetworkDataText.h"
+#include "calc/window/DataWindowController.h"
+#include "document/Branch.h"
+#include "document/DrawingFile.h"
+#include "platform/BinaryIo.h"
+#include "platform/Files.h"
+#include "routes/RouteWindows.h"
+
+#include <utility>
+#include <vector>
+
+namespace arv {
+
+std::string TIDrawWin::DrawingSaveBytes() {
+    TDrawingGlobals& g = DrawingGlobals();
+    std::string text;
+    if (dataWindow_) text = BuildNetworkDataText(dataWindow_->Tables(), dataWindow_->CalcContext());
+    // The view is the user's way of looking, not a change of the drawing;
+    // nor is a symbol text taken from the editor before a save takes it.
+    const int32_t kind = g.SchemeKind;
+    const auto views = g.SchemeViewFlags;
+    const std::string symbols = g.SymbolLibraryText;
+    g.SchemeKind = savedSchemeKind_;
+    g.SchemeViewFlags = savedViews_;
+    // Nor may the writing leave its marks on the drawing shown.
+    const TDrawingSettings settings = doc_->settings;
+    std::vector<TGCustomFigure*> level;
+    for (int32_t i = 0; i < doc_->Count(); ++i)
+        if (TGCustomFigure* f = doc_->Figure(i); f && f->IsBranch() && f->angle == 0)
+            level.push_back(f);
+    TBinaryWriter w;
+    doc_->SaveToStream(w, text);
+    doc_->settings = settings;
+    for (TGCustomFigure* f : level) f->angle = 0;
+    g.SchemeKind = kind;
+    g.SchemeViewFlags = views;
+    g.SymbolLibraryText = symbols;
+    return w.Data();
+}
+
+std::string TIDrawWin::ComparedDrawingImage() {
+    // Where the plan put a label the user did not place follows the scale
+    // and the text last drawn (a zoom or a calculation moves it), and the
+    // labels' links to the table rows are made anew from the tables: none
+    // of it is a change of the drawing.
+    std::vector<std::pair<TBranchCaption*, TBranchCaption>> kept;
+    // A text's box is its extent as last drawn, at that scale.
+    std::vector<std::pair<TGCustomFigure*, TRect>> boxes;
+    for (int32_t i = 0; i < doc_->Count(); ++i) {
+        TGCustomFigure* f = doc_->Figure(i);
+        if (f && f->kind == kKindText) {
+            boxes.emplace_back(f, f->box);
+            f->box = {};
+        }
+        TGBranch* b = doc_->BranchAt(i);
+        if (!b) continue;
+        for (int k = 1; k <= kCaptionSlots; ++k) {
+            TBranchCaption& c = b->Caption(k);
+            kept.emplace_back(&c, c);
+            if (k == 1 || k == 5) c.b = -1;
+            if (k == 3) c.b = c.a;
+            if (c.flag2) continue;
+            c.anchor = {};
+            c.angle = 0;
+        }
+    }
+    std::string image = DrawingSaveBytes();
+    for (auto& [c, was] : kept) *c = was;
+    for (auto& [f, box] : boxes) f->box = box;
+    return image;
+}
+
+bool TIDrawWin::DrawingDiffersFromFile() {
+    // Nothing was read or written yet: only the modified marks count.
+    return savedNoted_ && ComparedDrawingImage() != savedDrawing_;
+}
+
+bool TIDrawWin::SaveWouldChangeFiles() {
+    return DrawingDiffersFromFile() || (dataWindow_ && dataWindow_->SideFilesDiffer());
+}
+
+void TIDrawWin::NoteSavedState() {
+    savedSchemeKind_ = DrawingGlobals().SchemeKind;
+    savedViews_ = DrawingGlobals().SchemeViewFlags;
+    savedDrawing_ = ComparedDrawingImage();
+    savedNoted_ = true;
+    if (dataWindow_) dataWindow_->NoteSideFilesSaved();
+}
+
+std::string TIDrawWin::UnsavedWork() {
+    std::string work = ComparedDrawingImage();
+    if (dataWindow_) work += dataWindow_->IdImage() + dataWindow_->RevImage();
+    work += ReportEditorHost().SaveBytes();
+    routes::TRouteWindows* r = routes::RouteWindows();
+    const bool routes = r && r->Form() && r->Form()->Modified;
+    work += {DrawingModified, TablesModified(), routes};
+    return work;
+}
+
+void TIDrawWin::DrawingSavedAs(const std::string& fileName) {
+    currentFileName_ = fileName;
+    nameHoldsDrawing_ = true;
+    DrawingModified = false;
+    ShowCaption();
+}
+
+} // namespace arv
