@@ -1,0 +1,106 @@
+// The explorer in the suite: a fixed set of seeds, the kept cases, and on
+// demand a long run with fresh seeds (ARVALEN_EXPLORE_MINUTES=N) or one case
+// replayed (ARVALEN_EXPLORE_REPLAY=FILE).
+#include "app/tests/explorer/Explorer.h"
+
+#include "platform/Files.h"
+#include "platform/testing/QtTestDesk.h"
+
+#include <QApplication>
+
+#include <chrono>
+#include <cstdlib>
+#include <fstream>
+#include <iostream>
+
+namespace arv::explore {
+namespace {
+
+constexpr size_t kSteps = 30;
+constexpr uint64_t kFixedSeeds[] = {11, 23, 37, 41, 53, 67};
+
+// Where a shrunk case is written: ARVALEN_EXPLORE_CASES, or beside the
+// test program (copy it into app/tests/explorer/cases to keep it).
+std::filesystem::path NewCasesFolder() {
+    const char* named = std::getenv("ARVALEN_EXPLORE_CASES");
+    return named ? std::filesystem::path(named)
+                 : std::filesystem::path(ARV_BIN_DIR) / "explorer-cases";
+}
+
+// The failure said with its seed and steps, shrunk, and the short case
+// written as a file of named steps.
+std::string Reported(uint64_t seed, const TOutcome& o) {
+    const TFailure& f = *o.failure;
+    const TSequence shrunk = Shrink(seed, o.steps, f.promise);
+    const std::string text = SequenceText(shrunk);
+    std::filesystem::create_directories(NewCasesFolder());
+    const auto file =
+        NewCasesFolder() / ("promise-" + f.promise + "-" +
+                            std::to_string(std::hash<std::string>()(text) % 100000) + ".txt");
+    std::ofstream(file) << "# promise " << f.promise << ": " << f.detail << "\n# seed " << seed
+                        << "\n"
+                        << text;
+    return "promise " + f.promise + " broken (" + f.detail + ") at step " +
+           std::to_string(o.at + 1) + " of seed " + std::to_string(seed) + ":\n" +
+           SequenceText(o.steps) + "shrunk to " + std::to_string(shrunk.size()) +
+           " steps, written to " + file.string() + ":\n" + text;
+}
+
+bool Replaying() {
+    return std::getenv("ARVALEN_EXPLORE_REPLAY") || std::getenv("ARVALEN_EXPLORE_MINUTES");
+}
+
+TEST(Explorer, FixedSeeds) {
+    if (Replaying()) GTEST_SKIP();
+    for (uint64_t seed : kFixedSeeds) {
+        const TOutcome o = RunSequence(seed, {}, kSteps);
+        if (o.failure) ADD_FAILURE() << Reported(seed, o);
+    }
+}
+
+// Every kept case runs clean once its fault is mended.
+TEST(Explorer, RegressionCases) {
+    if (Replaying()) GTEST_SKIP();
+    for (const auto& e : std::filesystem::directory_iterator(ARV_EXPLORER_CASES)) {
+        const TOutcome o = RunSequence(0, ParseSequence(test::FileBytes(e.path().string())));
+        if (o.failure)
+            ADD_FAILURE() << e.path().filename().string() << ": promise " << o.failure->promise
+                          << " broken (" << o.failure->detail << ") at step " << o.at + 1;
+    }
+}
+
+TEST(Explorer, OnDemand) {
+    if (const char* file = std::getenv("ARVALEN_EXPLORE_REPLAY")) {
+        const TOutcome o = RunSequence(0, ParseSequence(test::FileBytes(file)));
+        std::cout << SequenceText(o.steps);
+        if (o.failure)
+            ADD_FAILURE() << "promise " << o.failure->promise << " broken (" << o.failure->detail
+                          << ") at step " << o.at + 1;
+    }
+    const char* minutes = std::getenv("ARVALEN_EXPLORE_MINUTES");
+    if (!minutes) return;
+    const auto start = std::chrono::steady_clock::now();
+    const auto end = start + std::chrono::duration<double>(60 * std::atof(minutes));
+    std::random_device fresh;
+    while (std::chrono::steady_clock::now() < end) {
+        const uint64_t seed = (uint64_t(fresh()) << 32) | fresh();
+        const TOutcome o = RunSequence(seed, {}, kSteps);
+        if (!o.failure) continue;
+        const double found =
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() / 60;
+        ADD_FAILURE() << "found after " << found << " min: " << Reported(seed, o);
+    }
+}
+
+} // namespace
+} // namespace arv::explore
+
+// One application for every test, as the program has it.
+int main(int argc, char** argv) {
+    arv::test::TQtTestDesk desk;
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    arv::InstallDesktopLook();
+    ::testing::InitGoogleTest(&argc, argv);
+    return RUN_ALL_TESTS();
+}
