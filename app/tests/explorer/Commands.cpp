@@ -18,6 +18,7 @@
 #include <QButtonGroup>
 #include <QDialog>
 #include <QDialogButtonBox>
+#include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
 #include <QRadioButton>
@@ -103,7 +104,9 @@ void DrawBranch(TSession& s) {
 // it, over whatever lies between.
 void DragNode(TSession& s) {
     s.Trigger("Shaper");
-    const QPoint from = NodeOnScreen(s), to = NodeOnScreen(s) + QPoint(s.Int(-30, 30), 0);
+    // Now and then the press misses the node by a few pixels.
+    const QPoint from = NodeOnScreen(s) + QPoint(s.Pick({"0", "0", "12"}) == "12" ? 12 : 0, 0);
+    const QPoint to = NodeOnScreen(s) + QPoint(s.Int(-30, 30), 0);
     Send(Plan(s), QEvent::MouseButtonPress, from, Qt::LeftButton, Qt::LeftButton);
     for (int k = 1; k <= 4; ++k)
         Send(Plan(s), QEvent::MouseMove, from + (to - from) * k / 4, Qt::NoButton, Qt::LeftButton);
@@ -201,6 +204,22 @@ void TypeCell(TSession& s) {
         QTest::keyClicks(editor, typed.mid(1));
         QTest::keyClick(editor, Qt::Key_Return);
     }
+}
+
+// A field of the general page: the mine's name, variant, temperatures,
+// pressures, surface nodes.
+void TypeField(TSession& s) {
+    s.p->Form1->show();
+    Notebook(s)->setCurrentIndex(PageGeneral);
+    const std::string name = s.Pick({"NameSh", "NameVar", "NameVarAv", "Tnar", "Psh", "UzPov"});
+    const std::string text = s.Pick({"x", "12,5", "Шахта", ""});
+    auto* edit = s.p->Form1->findChild<QLineEdit*>(QString::fromStdString(name));
+    if (!edit || !edit->isVisible()) return;
+    edit->setFocus();
+    if (text.empty())
+        QTest::keyClick(edit, Qt::Key_Backspace);
+    else
+        QTest::keyClicks(edit, QString::fromUtf8(text.c_str()));
 }
 
 void DeleteConsumer(TSession& s) {
@@ -347,6 +366,7 @@ const std::vector<TCommand>& Commands() {
         {"Zoom", K::View, Zoom},
         {"TypeCell", K::Data, TypeCell},
         {"DeleteConsumer", K::Data, DeleteConsumer},
+        {"TypeField", K::Data, TypeField},
         {"Unit", K::Unit, Unit},
         {"Options", K::Data, Options},
         {"NewTable", K::Data, NewTable},

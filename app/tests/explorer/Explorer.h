@@ -10,6 +10,7 @@
 #include <map>
 #include <optional>
 #include <random>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -97,6 +98,7 @@ public:
     size_t shownBefore = 0, dialogsBefore = 0;
     std::vector<std::string> agreed; // answers given in this step, with the text asked
     std::vector<std::string> named;  // files named in this step's dialogs
+    std::set<std::string> known;     // files the user named or agreed to so far
     bool fresh = false;              // the step is drawn now, not replayed
     double seconds = 0;
 

@@ -109,6 +109,7 @@ TCheck NoFileUnasked(TSession& s, const TSnapshot& after) {
                                                  "Ideal", "GasTime",    "ReportMenu"};
     bool saves = saving.count(s.command->name) > 0;
     for (const std::string& a : s.agreed) saves |= a.rfind("Yes ", 0) == 0 && Has(a, "Сохран");
+    s.known.insert(s.named.begin(), s.named.end());
     std::set<std::string> paths;
     for (const auto& [path, bytes] : after.files)
         if (!s.before.files.count(path) || s.before.files.at(path) != bytes) paths.insert(path);
@@ -132,12 +133,13 @@ TCheck NoFileUnasked(TSession& s, const TSnapshot& after) {
         for (const std::string& a : s.agreed)
             allowed |= (a.rfind("Yes ", 0) == 0 || a.rfind("Ok ", 0) == 0) &&
                        a.find(path) != std::string::npos;
-        // The drawing's own files, where the drawing had a file before.
+        // The drawing's own files, where the user named the drawing's file.
         for (const std::string& drawing : {s.before.drawingName, after.drawingName})
-            allowed |= saves && s.before.files.count(drawing) &&
+            allowed |= saves && s.known.count(drawing) &&
                        ChangeFileExt(path, "") == ChangeFileExt(drawing, "");
         for (const std::string& report : {s.before.reportName, after.reportName})
-            allowed |= saves && path == report && s.before.files.count(report);
+            allowed |= saves && path == report && s.known.count(report);
+        if (allowed) s.known.insert(path);
         if (!allowed)
             return Broken("b", s.Relative(path) +
                                    (after.files.count(path) ? " written" : " removed") +

@@ -103,7 +103,10 @@ TSequence ParseSequence(const std::string& text) {
 
 TSession::TSession(uint64_t seed) : rng(seed) {
     std::filesystem::create_directories(folder.dir / "work");
+    // Another drawing, and one named as the mine file's import would be.
     std::filesystem::copy_file(folder.File("SampleMine.grh"), folder.File("work/Other.grh"));
+    std::filesystem::copy_file(folder.File("SampleMine.grh"), folder.File("work/Mine.grh"));
+    known = {folder.File("SampleMine.grh")};
     halvard::test::WriteSampleMine(folder.dir / "work" / "Mine.MINE");
     messages.Choose([this](const TMessageRequest& r) { return AnswerMessage(r); },
                     [this](std::string_view, const std::string&) -> std::optional<std::string> {
