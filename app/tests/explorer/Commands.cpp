@@ -32,6 +32,19 @@ namespace {
 using test::Click;
 using test::Send;
 
+// Keys typed where the keyboard's focus is (or into `w`), letters of any
+// alphabet as a keyboard layout sends them.
+void Type(const QString& text, QWidget* w = nullptr) {
+    for (QChar ch : text) {
+        QWidget* target = w ? w : QApplication::focusWidget();
+        if (!target) return;
+        if (ch.unicode() < 128)
+            QTest::keyClick(target, static_cast<char>(ch.unicode()));
+        else
+            QTest::sendKeyEvent(QTest::Click, target, Qt::Key_unknown, QString(ch), Qt::NoModifier);
+    }
+}
+
 TGCollFigure& Doc(TSession& s) {
     return s.W().Doc();
 }
@@ -155,8 +168,7 @@ void PropertyNumber(TSession& s) {
     const TCanvasRect cell = grid->Grid().CellRect(1, row);
     QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, QPoint(cell.left + 4, cell.top + 4));
     if (grid->Editor()->isVisible()) grid->Editor()->selectAll();
-    for (char c : text)
-        if (QWidget* target = QApplication::focusWidget()) QTest::keyClick(target, c);
+    Type(QString::fromUtf8(text.c_str()));
     if (QWidget* target = QApplication::focusWidget()) QTest::keyClick(target, Qt::Key_Return);
 }
 
@@ -199,9 +211,10 @@ void TypeCell(TSession& s) {
         QTest::keyClick(view, Qt::Key_Delete);
         return;
     }
-    QTest::keyClick(view, typed[0].toLatin1() ? typed[0].toLatin1() : 'x');
+    // The first key opens the cell's editor, the rest go into it.
+    Type(typed.left(1), view);
     if (QWidget* editor = QApplication::focusWidget(); editor && editor != view) {
-        QTest::keyClicks(editor, typed.mid(1));
+        Type(typed.mid(1), editor);
         QTest::keyClick(editor, Qt::Key_Return);
     }
 }
@@ -219,7 +232,7 @@ void TypeField(TSession& s) {
     if (text.empty())
         QTest::keyClick(edit, Qt::Key_Backspace);
     else
-        QTest::keyClicks(edit, QString::fromUtf8(text.c_str()));
+        Type(QString::fromUtf8(text.c_str()), edit);
 }
 
 void DeleteConsumer(TSession& s) {
@@ -338,7 +351,7 @@ TFOtchetRE& Report() {
 
 void ReportType(TSession& s) {
     ReportEditorHost().ShowEditor();
-    QTest::keyClicks(Report().Editor(), QString::fromUtf8(s.Pick({"Шахта", "x", "1,5"}).c_str()));
+    Type(QString::fromUtf8(s.Pick({"Шахта", "x", "1,5"}).c_str()), Report().Editor());
 }
 
 void ReportMenu(TSession& s) {

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "app/tests/SampleProgramFolder.h"
+#include "platform/testing/RecordingOpener.h"
 
 #include <cstdint>
 #include <map>
@@ -85,6 +86,7 @@ public:
     test::TSampleProgramFolder folder;
     test::TScriptedMessages messages;
     test::TScriptedDialogs dialogs;
+    test::TRecordingOpener opener; // the exports' documents are opened nowhere
     std::unique_ptr<TProgramWindows> p;
     std::mt19937_64 rng;
 
