@@ -311,7 +311,9 @@ void SaveReopen(TSession& s) {
 }
 
 void OpenBookmark(TSession& s) {
+    // The bookmark names its drawing as a dialog would.
     s.W().Settings.Bookmarks = {{"Other", s.Path("work/Other.grh")}};
+    s.named.push_back(s.Path("work/Other.grh"));
     auto* menu = s.p->IDrawWinForm->findChild<QMenu*>("MBookmarks");
     emit menu->aboutToShow();
     for (QAction* a : menu->actions())
