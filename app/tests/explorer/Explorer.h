@@ -93,11 +93,11 @@ public:
     // Kept across steps for the promises.
     TSnapshot before;
     std::map<std::string, std::string> baseline; // part -> image last read or written
-    std::optional<std::pair<int, std::string>> flowsAtUnit[2];
-    std::vector<double> runFlows[2]; // the solver's flows of one run in each unit
-    std::string reopenedFrom;        // what a save and open began with
+    std::optional<std::string> flowsAtUnit[2];   // the tables last shown in m3/s, m3/min
+    std::vector<double> runFlows[2];             // the solver's flows of one run in each unit
+    std::string reopenedFrom;                    // what a save and open began with
     TCommand const* command = nullptr;
-    size_t shownBefore = 0, dialogsBefore = 0;
+    size_t shownBefore = 0;
     std::vector<std::string> agreed; // answers given in this step, with the text asked
     std::vector<std::string> named;  // files named in this step's dialogs
     std::set<std::string> known;     // files the user named or agreed to so far
@@ -117,13 +117,15 @@ private:
 std::optional<TFailure> CheckPromises(TSession& s);
 
 // Runs the sequence on a fresh program; the failure and the step it came at.
+// Going on past a failure, it holds every step's failure.
 struct TOutcome {
     std::optional<TFailure> failure;
     size_t at = 0;
     TSequence steps; // as run, with what was drawn
+    std::vector<std::pair<size_t, TFailure>> failures;
 };
-TOutcome RunSequence(uint64_t seed, TSequence steps, size_t generate = 0);
-// The shortest sequence found that still breaks the same promise.
+TOutcome RunSequence(uint64_t seed, TSequence steps, size_t generate = 0, bool goOn = false);
+// The shortest sequence found whose last step still breaks the same promise.
 TSequence Shrink(uint64_t seed, TSequence steps, const std::string& promise);
 
 } // namespace arv::explore

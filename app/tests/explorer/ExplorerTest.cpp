@@ -12,6 +12,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <iostream>
+#include <set>
 
 namespace arv::explore {
 namespace {
@@ -29,9 +30,9 @@ std::filesystem::path NewCasesFolder() {
 
 // The failure said with its seed and steps, shrunk, and the short case
 // written as a file of named steps.
-std::string Reported(uint64_t seed, const TOutcome& o) {
-    const TFailure& f = *o.failure;
-    const TSequence shrunk = Shrink(seed, o.steps, f.promise);
+std::string Reported(uint64_t seed, const TSequence& steps, size_t at, const TFailure& f) {
+    const TSequence shrunk =
+        Shrink(seed, TSequence(steps.begin(), steps.begin() + at + 1), f.promise);
     const std::string text = SequenceText(shrunk);
     std::filesystem::create_directories(NewCasesFolder());
     const auto file =
@@ -40,10 +41,10 @@ std::string Reported(uint64_t seed, const TOutcome& o) {
     std::ofstream(file) << "# promise " << f.promise << ": " << f.detail << "\n# seed " << seed
                         << "\n"
                         << text;
-    return "promise " + f.promise + " broken (" + f.detail + ") at step " +
-           std::to_string(o.at + 1) + " of seed " + std::to_string(seed) + ":\n" +
-           SequenceText(o.steps) + "shrunk to " + std::to_string(shrunk.size()) +
-           " steps, written to " + file.string() + ":\n" + text;
+    return "promise " + f.promise + " broken (" + f.detail + ") at step " + std::to_string(at + 1) +
+           " of seed " + std::to_string(seed) + ":\n" +
+           SequenceText(TSequence(steps.begin(), steps.begin() + at + 1)) + "shrunk to " +
+           std::to_string(shrunk.size()) + " steps, written to " + file.string() + ":\n" + text;
 }
 
 bool Replaying() {
@@ -54,7 +55,7 @@ TEST(Explorer, FixedSeeds) {
     if (Replaying()) GTEST_SKIP();
     for (uint64_t seed : kFixedSeeds) {
         const TOutcome o = RunSequence(seed, {}, kSteps);
-        if (o.failure) ADD_FAILURE() << Reported(seed, o);
+        if (o.failure) ADD_FAILURE() << Reported(seed, o.steps, o.at, *o.failure);
     }
 }
 
@@ -81,14 +82,20 @@ TEST(Explorer, OnDemand) {
     if (!minutes) return;
     const auto start = std::chrono::steady_clock::now();
     const auto end = start + std::chrono::duration<double>(60 * std::atof(minutes));
+    // Each sequence goes on past a failure; each failure not seen yet in
+    // this run is shrunk and reported.
     std::random_device fresh;
+    std::set<std::string> seen;
     while (std::chrono::steady_clock::now() < end) {
         const uint64_t seed = (uint64_t(fresh()) << 32) | fresh();
-        const TOutcome o = RunSequence(seed, {}, kSteps);
-        if (!o.failure) continue;
-        const double found =
-            std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() / 60;
-        ADD_FAILURE() << "found after " << found << " min: " << Reported(seed, o);
+        const TOutcome o = RunSequence(seed, {}, kSteps, true);
+        for (const auto& [at, f] : o.failures) {
+            if (!seen.insert(f.promise + f.detail).second) continue;
+            const double found =
+                std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() /
+                60;
+            ADD_FAILURE() << "found after " << found << " min: " << Reported(seed, o.steps, at, f);
+        }
     }
 }
 

@@ -7,7 +7,6 @@
 #include "routes/RouteWindows.h"
 
 #include <cmath>
-#include <fstream>
 #include <set>
 #include <sstream>
 
@@ -168,10 +167,10 @@ TCheck FlowsKept(TSession& s, const TSnapshot& after) {
     const int u = after.unit == 60;
     if (s.command->kind == TKind::Data) s.flowsAtUnit[0].reset(), s.flowsAtUnit[1].reset();
     if (s.command->kind == TKind::Unit && !broken && s.flowsAtUnit[u] &&
-        s.flowsAtUnit[u]->second != after.tables)
+        *s.flowsAtUnit[u] != after.tables)
         broken = Broken("c", "a table text changed by unit switches there and back" +
-                                 Difference(s.flowsAtUnit[u]->second, after.tables));
-    s.flowsAtUnit[u] = {u, after.tables};
+                                 Difference(*s.flowsAtUnit[u], after.tables));
+    s.flowsAtUnit[u] = after.tables;
     return broken;
 }
 
@@ -241,28 +240,17 @@ TCheck ViewsChangeNoData(TSession& s, const TSnapshot& after) {
     if (s.command->kind != TKind::View) return std::nullopt;
     if (s.before.tables != after.tables)
         return Broken("f", "a table text changed" + Difference(s.before.tables, after.tables));
-    if (s.before.image != after.image) {
-        if (std::getenv("ARVALEN_EXPLORE_DUMP")) {
-            std::ofstream("/tmp/explore-before.grh") << s.before.image;
-            std::ofstream("/tmp/explore-after.grh") << after.image;
-        }
+    if (s.before.image != after.image)
         return Broken("f",
                       "what Save writes changed" + ByteDifference(s.before.image, after.image));
-    }
     return std::nullopt;
 }
 
 // g. Save then Open gives back what was saved.
 TCheck ReopenedAsSaved(TSession& s, const TSnapshot& after) {
     if (s.reopenedFrom.empty()) return std::nullopt;
-    const std::string saved = s.reopenedFrom;
-    const bool same = saved == after.image;
-    if (!same && std::getenv("ARVALEN_EXPLORE_DUMP")) {
-        std::ofstream("/tmp/explore-before.grh") << saved;
-        std::ofstream("/tmp/explore-after.grh") << after.image;
-    }
-    s.reopenedFrom.clear();
-    if (!same)
+    const std::string saved = std::exchange(s.reopenedFrom, {});
+    if (saved != after.image)
         return Broken("g", "the drawing opened again is not the one saved" +
                                ByteDifference(saved, after.image));
     return std::nullopt;

@@ -102,6 +102,10 @@ TSequence ParseSequence(const std::string& text) {
 // ---------------------------------------------------------------- session
 
 TSession::TSession(uint64_t seed) : rng(seed) {
+    // Nothing of the run before: the calculation's arrays and the drawing's
+    // globals are the process's, the program's windows are made anew.
+    DataWindowController().CalcContext().Reset();
+    ResetDrawingGlobals();
     std::filesystem::create_directories(folder.dir / "work");
     // Another drawing, and one named as the mine file's import would be.
     std::filesystem::copy_file(folder.File("SampleMine.grh"), folder.File("work/Other.grh"));
@@ -363,7 +367,7 @@ std::optional<TFailure> TSession::Run(TStep& step) {
 
 // ---------------------------------------------------------------- sequences
 
-TOutcome RunSequence(uint64_t seed, TSequence steps, size_t generate) {
+TOutcome RunSequence(uint64_t seed, TSequence steps, size_t generate, bool goOn) {
     TOutcome out;
     TSession s(seed);
     const size_t given = steps.size();
@@ -372,12 +376,14 @@ TOutcome RunSequence(uint64_t seed, TSequence steps, size_t generate) {
     for (size_t i = 0; i < steps.size(); ++i) {
         s.fresh = i >= given;
         if (s.fresh) steps[i].name = commands[s.rng() % commands.size()].name;
-        out.failure = s.Run(steps[i]);
+        const std::optional<TFailure> failure = s.Run(steps[i]);
         if (std::getenv("ARVALEN_EXPLORE_TRACE"))
             std::cerr << std::fixed << std::setprecision(2) << s.seconds << " s  "
                       << steps[i].Text() << "\n";
-        if (out.failure) {
-            out.at = i;
+        if (!failure) continue;
+        out.failures.emplace_back(i, *failure);
+        if (!out.failure) out.failure = failure, out.at = i;
+        if (!goOn) {
             steps.resize(i + 1);
             break;
         }
@@ -388,8 +394,9 @@ TOutcome RunSequence(uint64_t seed, TSequence steps, size_t generate) {
 
 namespace {
 bool StillFails(uint64_t seed, const TSequence& steps, const std::string& promise) {
-    TOutcome o = RunSequence(seed, steps);
-    return o.failure && o.failure->promise == promise;
+    const TOutcome o = RunSequence(seed, steps, 0, true);
+    return !o.failures.empty() && o.failures.back().first + 1 == steps.size() &&
+           o.failures.back().second.promise == promise;
 }
 } // namespace
 
