@@ -28,11 +28,10 @@ std::filesystem::path NewCasesFolder() {
                  : std::filesystem::path(ARV_BIN_DIR) / "explorer-cases";
 }
 
-// The failure said with its seed and steps, shrunk, and the short case
-// written as a file of named steps.
-std::string Reported(uint64_t seed, const TSequence& steps, size_t at, const TFailure& f) {
-    const TSequence shrunk =
-        Shrink(seed, TSequence(steps.begin(), steps.begin() + at + 1), f.promise);
+// The failure said with its seed and steps, and its shrunk case written as
+// a file of named steps.
+std::string Reported(uint64_t seed, const TSequence& steps, size_t at, const TFailure& f,
+                     const TSequence& shrunk) {
     const std::string text = SequenceText(shrunk);
     std::filesystem::create_directories(NewCasesFolder());
     const auto file =
@@ -47,6 +46,18 @@ std::string Reported(uint64_t seed, const TSequence& steps, size_t at, const TFa
            std::to_string(shrunk.size()) + " steps, written to " + file.string() + ":\n" + text;
 }
 
+TSequence Shrunk(uint64_t seed, const TSequence& steps, size_t at, const TFailure& f) {
+    return Shrink(seed, TSequence(steps.begin(), steps.begin() + at + 1), f.promise);
+}
+
+// The steps of every kept case, as text.
+std::set<std::string> KeptCases() {
+    std::set<std::string> kept;
+    for (const auto& e : std::filesystem::directory_iterator(ARV_EXPLORER_CASES))
+        kept.insert(SequenceText(ParseSequence(test::FileBytes(e.path().string()))));
+    return kept;
+}
+
 bool Replaying() {
     return std::getenv("ARVALEN_EXPLORE_REPLAY") || std::getenv("ARVALEN_EXPLORE_MINUTES");
 }
@@ -55,7 +66,9 @@ TEST(Explorer, FixedSeeds) {
     if (Replaying()) GTEST_SKIP();
     for (uint64_t seed : kFixedSeeds) {
         const TOutcome o = RunSequence(seed, {}, kSteps);
-        if (o.failure) ADD_FAILURE() << Reported(seed, o.steps, o.at, *o.failure);
+        if (o.failure)
+            ADD_FAILURE() << Reported(seed, o.steps, o.at, *o.failure,
+                                      Shrunk(seed, o.steps, o.at, *o.failure));
     }
 }
 
@@ -82,19 +95,24 @@ TEST(Explorer, OnDemand) {
     if (!minutes) return;
     const auto start = std::chrono::steady_clock::now();
     const auto end = start + std::chrono::duration<double>(60 * std::atof(minutes));
-    // Each sequence goes on past a failure; each failure not seen yet in
-    // this run is shrunk and reported.
+    // Each sequence goes on past a failure; each kind of failure of a
+    // sequence is shrunk, and reported when its case is no kept or
+    // reported one.
     std::random_device fresh;
-    std::set<std::string> seen;
+    std::set<std::string> seen = KeptCases();
     while (std::chrono::steady_clock::now() < end) {
         const uint64_t seed = (uint64_t(fresh()) << 32) | fresh();
         const TOutcome o = RunSequence(seed, {}, kSteps, true);
+        std::set<std::string> kinds;
         for (const auto& [at, f] : o.failures) {
-            if (!seen.insert(f.promise + f.detail).second) continue;
+            if (!kinds.insert(f.promise + f.detail).second) continue;
+            const TSequence shrunk = Shrunk(seed, o.steps, at, f);
+            if (!seen.insert(SequenceText(shrunk)).second) continue;
             const double found =
                 std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() /
                 60;
-            ADD_FAILURE() << "found after " << found << " min: " << Reported(seed, o.steps, at, f);
+            ADD_FAILURE() << "found after " << found
+                          << " min: " << Reported(seed, o.steps, at, f, shrunk);
         }
     }
 }
