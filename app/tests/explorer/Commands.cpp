@@ -162,7 +162,7 @@ void PropertyNumber(TSession& s) {
     QApplication::processEvents();
     auto* grid = s.p->IDrawWinForm->findChild<TRxDrawGridWidget*>("GridProp");
     const int id = std::stoi(s.Pick({"3", "4", "5"}));
-    const std::string text = s.Pick({"30", "2", "99", "1", "0", "abc"});
+    const std::string text = s.Text({"30", "2", "99", "1", "0", "abc"});
     const int row = s.W().MapPropertyRow(id, false);
     if (!grid || row < 0) return;
     const TCanvasRect cell = grid->Grid().CellRect(1, row);
@@ -197,12 +197,12 @@ void TypeCell(TSession& s) {
     TModGrid* grid =
         Table(s, s.Pick({"TablDan", "TablVen", "TablPotr", "TablDanRev", "TablID"}), page);
     const int col = s.Int(0, 19), row = s.Int(FirstDataRow, 16);
-    const std::string text = s.Pick({"45,2", "45.2", "0,75333333333333", "0,017", "20", "1e3", "",
+    const std::string text = s.Text({"45,2", "45.2", "0,75333333333333", "0,017", "20", "1e3", "",
                                      "abc", "3", "Лава", std::string(300, '7'), "-1", "84925,92"});
     s.p->Form1->show();
     Notebook(s)->setCurrentIndex(page);
     QApplication::processEvents();
-    TGridView* view = s.p->Form1->GridView(*grid);
+    TGridView* view = grid ? s.p->Form1->GridView(*grid) : nullptr;
     if (!view || !view->isVisible() || col >= grid->ColCount() || row >= grid->RowCount()) return;
     view->setFocus();
     view->setCurrentIndex(view->FromGrid(col, row));
@@ -225,7 +225,7 @@ void TypeField(TSession& s) {
     s.p->Form1->show();
     Notebook(s)->setCurrentIndex(PageGeneral);
     const std::string name = s.Pick({"NameSh", "NameVar", "NameVarAv", "Tnar", "Psh", "UzPov"});
-    const std::string text = s.Pick({"x", "12,5", "Шахта", ""});
+    const std::string text = s.Text({"x", "12,5", "Шахта", ""});
     auto* edit = s.p->Form1->findChild<QLineEdit*>(QString::fromStdString(name));
     if (!edit || !edit->isVisible()) return;
     edit->setFocus();
@@ -353,7 +353,7 @@ TFOtchetRE& Report() {
 
 void ReportType(TSession& s) {
     ReportEditorHost().ShowEditor();
-    Type(QString::fromUtf8(s.Pick({"Шахта", "x", "1,5"}).c_str()), Report().Editor());
+    Type(QString::fromUtf8(s.Text({"Шахта", "x", "1,5"}).c_str()), Report().Editor());
 }
 
 void ReportMenu(TSession& s) {

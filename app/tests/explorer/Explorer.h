@@ -78,7 +78,8 @@ public:
     void Trigger(const char* name);
     void DataCommand(const char* name);
     int Int(int lo, int hi);                              // a parameter
-    std::string Pick(const std::vector<std::string>& of); // a parameter
+    std::string Pick(const std::vector<std::string>& of); // a parameter, one of these
+    std::string Text(const std::vector<std::string>& of); // a typed text, these drawn
     std::string Path(const std::string& relative) const { return folder.File(relative); }
     std::string Relative(const std::string& path) const;
     TSnapshot Snap();

@@ -115,9 +115,10 @@ TSession::TSession(uint64_t seed) : rng(seed) {
     messages.Choose([this](const TMessageRequest& r) { return AnswerMessage(r); },
                     [this](std::string_view, const std::string&) -> std::optional<std::string> {
                         auto a = NextAnswer("input:");
-                        if (!a && step_ && step_->args.size() >= arg_) {
-                            a = "input:" + Pick({"3", "7", "1", "", "abc", "2"});
-                            step_->answers.push_back(*a);
+                        if (!a && step_ && fresh) {
+                            const char* typed[] = {"3", "7", "1", "", "abc", "2", "-"};
+                            a = std::string("input:") + typed[rng() % 7];
+                            Record(*a), ++answer_;
                         }
                         if (!a || *a == "input:-") return std::nullopt;
                         return Ru(a->substr(6));
@@ -175,6 +176,15 @@ int TSession::Int(int lo, int hi) {
 }
 
 std::string TSession::Pick(const std::vector<std::string>& of) {
+    // A replayed choice that is none of these (a case shrunk) is the first.
+    if (arg_ < step_->args.size()) {
+        const std::string& a = step_->args[arg_++];
+        return std::find(of.begin(), of.end(), a) != of.end() ? a : of[0];
+    }
+    return Text(of);
+}
+
+std::string TSession::Text(const std::vector<std::string>& of) {
     if (arg_ < step_->args.size()) return step_->args[arg_++];
     step_->args.push_back(of[rng() % of.size()]), ++arg_;
     return step_->args.back();
