@@ -84,12 +84,13 @@ TEST(Explorer, RegressionCases) {
 }
 
 TEST(Explorer, OnDemand) {
+    // A case replayed goes on past a failure: every promise its steps break.
     if (const char* file = std::getenv("ARVALEN_EXPLORE_REPLAY")) {
-        const TOutcome o = RunSequence(0, ParseSequence(test::FileBytes(file)));
+        const TOutcome o = RunSequence(0, ParseSequence(test::FileBytes(file)), 0, true);
         std::cout << SequenceText(o.steps);
-        if (o.failure)
-            ADD_FAILURE() << "promise " << o.failure->promise << " broken (" << o.failure->detail
-                          << ") at step " << o.at + 1;
+        for (const auto& [at, f] : o.failures)
+            ADD_FAILURE() << "promise " << f.promise << " broken (" << f.detail << ") at step "
+                          << at + 1;
     }
     const char* minutes = std::getenv("ARVALEN_EXPLORE_MINUTES");
     if (!minutes) return;
