@@ -48,6 +48,7 @@ void TScriptedMessages::ExpectInput(std::optional<std::string> cp1251Value) {
 
 int TScriptedMessages::MessageBox(const TMessageRequest& r) {
     shown_.push_back({r.text, r.caption, r.buttons, r.icon, ScreenCursor()});
+    if (expected_.empty() && chooseMessage_) return chooseMessage_(r);
     if (expected_.empty()) {
         if (!allowAny_)
             ADD_FAILURE() << "unexpected message box (" << ButtonsName(r.buttons)
@@ -62,7 +63,13 @@ int TScriptedMessages::MessageBox(const TMessageRequest& r) {
     return e.answer;
 }
 
-bool TScriptedMessages::InputQuery(std::string_view, std::string_view, std::string& value) {
+bool TScriptedMessages::InputQuery(std::string_view, std::string_view prompt, std::string& value) {
+    inputsAsked_.emplace_back(prompt);
+    if (inputs_.empty() && chooseInput_) {
+        auto a = chooseInput_(prompt, value);
+        if (a) value = *a;
+        return a.has_value();
+    }
     if (inputs_.empty()) {
         ADD_FAILURE() << "unexpected input query";
         return false;
@@ -95,8 +102,13 @@ void TScriptedDialogs::Answer(std::optional<std::string> fileName, int filterInd
     filterIndexes_.push_back(filterIndex);
 }
 
-bool TScriptedDialogs::Next(TFileDialogRequest& request) {
+bool TScriptedDialogs::Next(TFileDialogRequest& request, bool save) {
     requests_.push_back(request);
+    if (answers_.empty() && choose_) {
+        auto a = choose_(request, save);
+        if (a) request.fileName = *a;
+        return a.has_value();
+    }
     if (answers_.empty()) {
         ADD_FAILURE() << "unexpected file dialog";
         return false;
@@ -112,10 +124,30 @@ bool TScriptedDialogs::Next(TFileDialogRequest& request) {
 }
 
 bool TScriptedDialogs::OpenDialog(TFileDialogRequest& request) {
-    return Next(request);
+    return Next(request, false);
 }
 bool TScriptedDialogs::SaveDialog(TFileDialogRequest& request) {
-    return Next(request);
+    return Next(request, true);
+}
+
+std::vector<int> ButtonResults(TMsgButtons b) {
+    switch (b) {
+    case TMsgButtons::Ok:
+        return {mrOk};
+    case TMsgButtons::Cancel:
+        return {mrCancel};
+    case TMsgButtons::OkCancel:
+        return {mrOk, mrCancel};
+    case TMsgButtons::YesNo:
+        return {mrYes, mrNo};
+    case TMsgButtons::YesNoCancel:
+        return {mrYes, mrNo, mrCancel};
+    case TMsgButtons::YesCancel:
+        return {mrYes, mrCancel};
+    case TMsgButtons::YesCancelIgnore:
+        return {mrYes, mrCancel, mrIgnore};
+    }
+    return {mrOk};
 }
 
 TMemoryClipboardDouble::TMemoryClipboardDouble() {

@@ -8,6 +8,7 @@
 #include "platform/Services.h"
 
 #include <deque>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -39,6 +40,18 @@ public:
     int MessageBox(const TMessageRequest& request) override;
     bool InputQuery(std::string_view caption, std::string_view prompt, std::string& value) override;
 
+    // A chooser answers every message and input query that no expectation
+    // or queued input is left for (a seeded generator picks among the
+    // request's own buttons); nothing it answers fails the test.
+    void Choose(
+        std::function<int(const TMessageRequest&)> messages,
+        std::function<std::optional<std::string>(std::string_view prompt, const std::string& value)>
+            inputs) {
+        chooseMessage_ = std::move(messages), chooseInput_ = std::move(inputs);
+    }
+    // Every input query asked, by its prompt (CP1251).
+    const std::vector<std::string>& InputsAsked() const { return inputsAsked_; }
+
     const std::vector<TShownMessage>& Shown() const { return shown_; }
     // Texts of every message as UTF-8, for readable assertions.
     std::vector<std::string> ShownUtf8() const;
@@ -53,8 +66,14 @@ private:
     std::deque<TExpectation> expected_;
     std::deque<std::optional<std::string>> inputs_;
     std::vector<TShownMessage> shown_;
+    std::vector<std::string> inputsAsked_;
+    std::function<int(const TMessageRequest&)> chooseMessage_;
+    std::function<std::optional<std::string>(std::string_view, const std::string&)> chooseInput_;
     bool allowAny_ = false;
 };
+
+// The results a box of these buttons can give, in the order they show.
+std::vector<int> ButtonResults(TMsgButtons buttons);
 
 class TScriptedDialogs : public IFileDialogService {
 public:
@@ -66,9 +85,16 @@ public:
     bool OpenDialog(TFileDialogRequest& request) override;
     bool SaveDialog(TFileDialogRequest& request) override;
     const std::vector<TFileDialogRequest>& Requests() const { return requests_; }
+    // A chooser answers every dialog that no queued answer is left for: the
+    // name chosen (it may set the filter index), or nullopt to cancel; `save`
+    // tells a save dialog.
+    void Choose(std::function<std::optional<std::string>(TFileDialogRequest&, bool save)> c) {
+        choose_ = std::move(c);
+    }
 
 private:
-    bool Next(TFileDialogRequest& request);
+    bool Next(TFileDialogRequest& request, bool save);
+    std::function<std::optional<std::string>(TFileDialogRequest&, bool)> choose_;
     std::deque<std::optional<std::string>> answers_;
     std::deque<int> filterIndexes_;
     std::vector<TFileDialogRequest> requests_;

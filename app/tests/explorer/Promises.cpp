@@ -1,0 +1,291 @@
+// The program's promises, each checked after every step over the program's
+// own state, its writer's output and the files of its folders.
+#include "app/tests/explorer/Explorer.h"
+
+#include "document/Branch.h"
+#include "platform/Cp1251.h"
+#include "routes/RouteWindows.h"
+
+#include <cmath>
+#include <set>
+#include <sstream>
+
+namespace arv::explore {
+using test::ButtonResults;
+using test::TShownMessage;
+namespace {
+
+using TCheck = std::optional<TFailure>;
+
+TCheck Broken(const char* promise, const std::string& detail) {
+    return TFailure{promise, detail};
+}
+
+// Where two texts part: the first line that differs, as before -> after.
+std::string Difference(const std::string& before, const std::string& after) {
+    std::istringstream b(before), a(after);
+    for (std::string lb, la; bool(std::getline(b, lb)) | bool(std::getline(a, la));
+         lb.clear(), la.clear())
+        if (lb != la)
+            return ": " + Cp1251ToUtf8(lb.substr(0, 160)) + " -> " +
+                   Cp1251ToUtf8(la.substr(0, 160));
+    return "";
+}
+
+// The first byte at which two images differ.
+std::string ByteDifference(const std::string& before, const std::string& after) {
+    size_t at = 0;
+    while (at < before.size() && at < after.size() && before[at] == after[at]) ++at;
+    return " at byte " + std::to_string(at) + " of " + std::to_string(after.size());
+}
+
+bool Has(const std::string& text, const char* utf8) {
+    return text.find(Ru(utf8)) != std::string::npos;
+}
+
+// The messages of this step.
+std::vector<TShownMessage> StepMessages(TSession& s) {
+    const auto& shown = s.messages.Shown();
+    return {shown.begin() + static_cast<long>(s.shownBefore), shown.end()};
+}
+
+// A question whether to save what would otherwise be lost.
+bool AskedToSave(TSession& s) {
+    for (const TShownMessage& m : StepMessages(s))
+        if (m.buttons != TMsgButtons::Ok && Has(m.text, "Сохран")) return true;
+    return false;
+}
+
+// a. Leaving what Save would write asks when it differs from what was last
+// read or written, and only then.
+TCheck NothingLost(TSession& s, const TSnapshot& after) {
+    static const std::set<std::string> leaving = {"New",        "Open",       "OpenBookmark",
+                                                  "ImportMine", "SessionEnd", "TrovelImport"};
+    std::string unsaved;
+    for (const auto& [part, now] :
+         {std::pair<std::string, const std::string&>("drawing", s.before.image),
+          {"side", s.before.side},
+          {"report", s.before.report}})
+        if (now != s.baseline[part]) unsaved += " " + part;
+    TCheck broken;
+    if (leaving.count(s.command->name)) {
+        const bool asked = AskedToSave(s);
+        const bool left = std::string(s.command->name) == "SessionEnd" ||
+                          after.drawingName != s.before.drawingName ||
+                          after.image != s.before.image;
+        if (!unsaved.empty() && !asked && left)
+            broken = Broken("a", "left with unsaved" + unsaved + " and nothing asked");
+        if (unsaved.empty() && asked) broken = Broken("a", "asked to save with nothing unsaved");
+    }
+    // What was read or written since is the new reference.
+    auto bytes = [](const std::map<std::string, std::string>& files, const std::string& n) {
+        auto f = files.find(n);
+        return f == files.end() ? std::optional<std::string>() : f->second;
+    };
+    auto touched = [&](const std::vector<std::string>& names) {
+        for (const std::string& n : names)
+            if (bytes(s.before.files, n) != bytes(after.files, n)) return true;
+        return false;
+    };
+    const std::string stem = ChangeFileExt(after.drawingName, "");
+    const std::string stemBefore = ChangeFileExt(s.before.drawingName, "");
+    const bool another = after.drawingName != s.before.drawingName;
+    if (another || touched({after.drawingName})) s.baseline["drawing"] = after.image;
+    if (another || touched({stem + ".id", stem + ".rev", stemBefore + ".id", stemBefore + ".rev"}))
+        s.baseline["side"] = after.side;
+    if (after.reportName != s.before.reportName || touched({after.reportName}))
+        s.baseline["report"] = after.report;
+    return broken;
+}
+
+// b. Every file written, created, replaced or removed was named in a
+// dialog, agreed to in a question, or is the drawing's own (or its side
+// files') where a save was asked for.
+TCheck NoFileUnasked(TSession& s, const TSnapshot& after) {
+    // Commands that save the data set as they are built to (the optimal and
+    // ideal runs and the gas spread time save it first).
+    static const std::set<std::string> saving = {"Save",  "SaveReopen", "Optimal",
+                                                 "Ideal", "GasTime",    "ReportMenu"};
+    bool saves = saving.count(s.command->name) > 0;
+    for (const std::string& a : s.agreed) saves |= a.rfind("Yes ", 0) == 0 && Has(a, "Сохран");
+    s.known.insert(s.named.begin(), s.named.end());
+    std::set<std::string> paths;
+    for (const auto& [path, bytes] : after.files)
+        if (!s.before.files.count(path) || s.before.files.at(path) != bytes) paths.insert(path);
+    for (const auto& [path, bytes] : s.before.files)
+        if (!after.files.count(path)) paths.insert(path);
+    for (const std::string& path : paths) {
+        const std::filesystem::path f(path);
+        // The program's own files in its folder: its settings and the work
+        // listings of its calculations, which no user names.
+        static const std::set<std::string> own = {"rvust.txt",    "rvustsxp.txt", "rvustsxvu.txt",
+                                                  "rvetjaga.txt", "temp.bat",     "tresktxt.tresk"};
+        if (f.parent_path() == s.folder.dir &&
+            (f.extension() == ".ini" || own.count(f.filename().string())))
+            continue;
+        // An export makes a new document of its own to open.
+        if (f.parent_path() == s.folder.dir / "Export" && !s.before.files.count(path) &&
+            (std::string_view(s.command->name).starts_with("Word") ||
+             std::string_view(s.command->name).starts_with("Excel")))
+            continue;
+        bool allowed = std::count(s.named.begin(), s.named.end(), path) > 0;
+        for (const std::string& a : s.agreed)
+            allowed |= (a.rfind("Yes ", 0) == 0 || a.rfind("Ok ", 0) == 0) &&
+                       a.find(path) != std::string::npos;
+        // The drawing's own files, where the user named the drawing's file.
+        for (const std::string& drawing : {s.before.drawingName, after.drawingName})
+            allowed |= saves && s.known.count(drawing) &&
+                       ChangeFileExt(path, "") == ChangeFileExt(drawing, "");
+        for (const std::string& report : {s.before.reportName, after.reportName})
+            allowed |= saves && path == report && s.known.count(report);
+        if (allowed) s.known.insert(path);
+        if (!allowed)
+            return Broken("b", s.Relative(path) +
+                                   (after.files.count(path) ? " written" : " removed") +
+                                   " unnamed and unasked");
+    }
+    return std::nullopt;
+}
+
+// c. A unit switch there and back changes no table text; the same data run
+// in either unit give the same flows to the bit.
+TCheck FlowsKept(TSession& s, const TSnapshot& after) {
+    TCheck broken;
+    if (!s.runFlows[0].empty() && !s.runFlows[1].empty()) {
+        for (size_t i = 0; i < s.runFlows[0].size() && !broken; ++i)
+            if (s.runFlows[0][i] != s.runFlows[1][i]) {
+                std::ostringstream d;
+                d.precision(17);
+                d << "branch slot " << i << " flows " << s.runFlows[0][i] << " and "
+                  << s.runFlows[1][i] << " in the two units";
+                broken = Broken("c", d.str());
+            }
+        s.runFlows[0].clear(), s.runFlows[1].clear();
+    }
+    // The texts last shown in each unit, kept while only switches and views
+    // run (a view that changes a text is promise f's).
+    const int u = after.unit == 60;
+    if (s.command->kind == TKind::Data) s.flowsAtUnit[0].reset(), s.flowsAtUnit[1].reset();
+    if (s.command->kind == TKind::Unit && !broken && s.flowsAtUnit[u] &&
+        *s.flowsAtUnit[u] != after.tables)
+        broken = Broken("c", "a table text changed by unit switches there and back" +
+                                 Difference(*s.flowsAtUnit[u], after.tables));
+    s.flowsAtUnit[u] = after.tables;
+    return broken;
+}
+
+// d. The plan's network is the tables': the same ends for every branch
+// number in both.
+TCheck SameNetwork(TSession& s) {
+    std::map<int32_t, std::pair<int32_t, int32_t>> plan, tables;
+    TGCollFigure& doc = s.W().Doc();
+    for (int32_t i = 0; i < doc.Count(); ++i)
+        if (TGBranch* b = doc.BranchAt(i)) plan[b->number] = {b->beginNode, b->endNode};
+    const TModGrid& dan = s.Tables().TablDan;
+    for (int r = FirstDataRow; r < dan.RowCount(); ++r) {
+        int32_t n, b, e;
+        if (std::istringstream(Trim(dan.Cells(0, r))) >> n &&
+            std::istringstream(Trim(dan.Cells(1, r))) >> b &&
+            std::istringstream(Trim(dan.Cells(2, r))) >> e)
+            tables[n] = {b, e};
+    }
+    // An end the plan leaves unnumbered (after "Сбросить номера узлов") says
+    // nothing against the tables.
+    for (const auto& [n, ends] : plan)
+        if (tables.count(n) && ends.first > 0 && ends.second > 0 && tables[n] != ends)
+            return Broken("d", "branch " + std::to_string(n) + " is " + std::to_string(ends.first) +
+                                   "-" + std::to_string(ends.second) + " on the plan, " +
+                                   std::to_string(tables[n].first) + "-" +
+                                   std::to_string(tables[n].second) + " in the tables");
+    return std::nullopt;
+}
+
+// e. The panel, the route mode, the route tools, the marks and the scheme
+// ticks show one task: the one whose results the calculation holds.
+TCheck OneTask(TSession& s) {
+    TIDrawWin& w = s.W();
+    const bool fire = w.EmergencyMode == 3;
+    const bool fireResults = DataWindowController().CalcContext().CalcOptions[2] == 'P';
+    if (w.EmergencyMode != WindowState().EmergencyMode) return Broken("e", "two route modes");
+    if (Has(w.PanelSost, "Пожар в ветви") != fire)
+        return Broken("e", "panel \"" + Cp1251ToUtf8(w.PanelSost) + "\" in route mode " +
+                               std::to_string(w.EmergencyMode));
+    if (fire && !Has(w.PanelSost,
+                     ("Пожар в ветви " + std::to_string(WindowState().EmergencyBranch)).c_str()))
+        return Broken("e", "panel \"" + Cp1251ToUtf8(w.PanelSost) + "\" for the fire in " +
+                               std::to_string(WindowState().EmergencyBranch));
+    for (const char* tool : {"ToolCreate", "ToolEdit", "ToolSave"})
+        if (s.Action(tool)->isEnabled() && !(fire && fireResults))
+            return Broken("e", std::string(tool) + " enabled without a fire's results");
+    const TCalcContext& c = DataWindowController().CalcContext();
+    auto marked = [](const std::vector<int32_t>& marks) {
+        return std::any_of(marks.begin(), marks.end(), [](int32_t m) { return m != 0; });
+    };
+    // Smoke marks come of a fire, reversals of a fire or a device failure.
+    const bool failure = w.EmergencyMode == 2 && c.CalcOptions[2] == 'U';
+    if (WindowState().FireVetvi && marked(c.SmokedBranchMark) && !(fire && fireResults))
+        return Broken("e", "smoke marks shown without a fire's results");
+    if (WindowState().OpVetvi && marked(c.ReversedBranchMark) && !(fire && fireResults) && !failure)
+        return Broken("e", "reversal marks shown in route mode " + std::to_string(w.EmergencyMode) +
+                               " after a run of kind " + std::string(1, c.CalcOptions[2]));
+    int ticked = 0;
+    for (const char* scheme : {"MsxRasch", "MsxVent", "MsxPLA", "MsxPPog", "MsxN4"})
+        ticked += s.Action(scheme)->isChecked();
+    if (ticked > 1) return Broken("e", std::to_string(ticked) + " schemes ticked");
+    return std::nullopt;
+}
+
+// f. Page visits, views and zoom change no data.
+TCheck ViewsChangeNoData(TSession& s, const TSnapshot& after) {
+    if (s.command->kind != TKind::View) return std::nullopt;
+    if (s.before.tables != after.tables)
+        return Broken("f", "a table text changed" + Difference(s.before.tables, after.tables));
+    if (s.before.image != after.image)
+        return Broken("f",
+                      "what Save writes changed" + ByteDifference(s.before.image, after.image));
+    return std::nullopt;
+}
+
+// g. Save then Open gives back what was saved.
+TCheck ReopenedAsSaved(TSession& s, const TSnapshot& after) {
+    if (s.reopenedFrom.empty()) return std::nullopt;
+    const std::string saved = std::exchange(s.reopenedFrom, {});
+    if (saved != after.image)
+        return Broken("g", "the drawing opened again is not the one saved" +
+                               ByteDifference(saved, after.image));
+    return std::nullopt;
+}
+
+// h. No step runs over 10 s; no internal error shows.
+TCheck NoInternalError(TSession& s) {
+    if (s.seconds > 10) return Broken("h", "the step took " + std::to_string(s.seconds) + " s");
+    for (const TShownMessage& m : StepMessages(s)) {
+        const bool russian = std::any_of(m.text.begin(), m.text.end(), [](char c) {
+            return static_cast<unsigned char>(c) >= 0xC0;
+        });
+        const bool latin = std::any_of(m.text.begin(), m.text.end(), [](char c) {
+            return std::isalpha(static_cast<unsigned char>(c));
+        });
+        if (Has(m.text, "Команда прервана") || Has(m.text, "Недостаточно памяти") ||
+            (latin && !russian))
+            return Broken("h", "internal error: " + Cp1251ToUtf8(m.text));
+    }
+    return std::nullopt;
+}
+
+} // namespace
+
+std::optional<TFailure> CheckPromises(TSession& s) {
+    const TSnapshot after = s.Snap();
+    // Every promise runs, so that each keeps its own state.
+    std::vector<TCheck> checks = {
+        NoInternalError(s),          NothingLost(s, after),    NoFileUnasked(s, after),
+        FlowsKept(s, after),         SameNetwork(s),           OneTask(s),
+        ViewsChangeNoData(s, after), ReopenedAsSaved(s, after)};
+    s.before = after;
+    for (TCheck& c : checks)
+        if (c) return c;
+    return std::nullopt;
+}
+
+} // namespace arv::explore

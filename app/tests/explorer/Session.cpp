@@ -1,0 +1,439 @@
+// One run of the program for the explorer: its folder, the seeded answers to
+// every question and dialog, the steps' text, and shrinking.
+#include "app/tests/explorer/Explorer.h"
+
+#include "calc/files/NetworkDataText.h"
+#include "calc/files/SchemeImport.h"
+#include "converter/tests/SampleMine.h"
+#include "document/Branch.h"
+#include "document/DrawingFile.h"
+#include "document/DrawingGlobals.h"
+#include "platform/Cp1251.h"
+#include "platform/Files.h"
+#include "reports/ui/OtchetRE.h"
+
+#include <QDialog>
+#include <QTextEdit>
+#include <QTimer>
+
+#include <chrono>
+#include <iomanip>
+#include <iostream>
+#include <sstream>
+
+namespace arv::explore {
+using test::ButtonResults;
+using test::TShownMessage;
+
+// ---------------------------------------------------------------- step text
+
+namespace {
+
+std::string Quote(const std::string& t) {
+    if (!t.empty() && t.find_first_of(" \"\\|") == std::string::npos) return t;
+    std::string q = "\"";
+    for (char c : t) q += (c == '"' || c == '\\') ? std::string("\\") + c : std::string(1, c);
+    return q + "\"";
+}
+
+// Words of a line; a quoted word may hold blanks. A bare | is a word of its
+// own (quoted, it is text).
+std::vector<std::pair<std::string, bool>> Words(const std::string& line) {
+    std::vector<std::pair<std::string, bool>> words;
+    for (size_t i = 0; i < line.size();) {
+        if (line[i] == ' ') {
+            ++i;
+            continue;
+        }
+        std::string w;
+        bool quoted = line[i] == '"';
+        if (quoted) {
+            for (++i; i < line.size() && line[i] != '"'; ++i)
+                w += line[i] == '\\' ? line[++i] : line[i];
+            ++i;
+        } else {
+            while (i < line.size() && line[i] != ' ') w += line[i++];
+        }
+        words.emplace_back(w, quoted);
+    }
+    return words;
+}
+
+const char* kAnswerNames[] = {"", "Ok", "Cancel", "Abort", "Retry", "Ignore", "Yes", "No"};
+
+} // namespace
+
+std::string TStep::Text() const {
+    std::string t = name;
+    for (const std::string& a : args) t += " " + Quote(a);
+    if (!answers.empty()) t += " |";
+    for (const std::string& a : answers) t += " " + Quote(a);
+    return t;
+}
+
+std::optional<TStep> TStep::Parse(const std::string& line) {
+    auto words = Words(line);
+    if (words.empty() || words[0].first[0] == '#') return std::nullopt;
+    TStep s{words[0].first, {}, {}};
+    bool answers = false;
+    for (size_t i = 1; i < words.size(); ++i) {
+        if (words[i].first == "|" && !words[i].second)
+            answers = true;
+        else
+            (answers ? s.answers : s.args).push_back(words[i].first);
+    }
+    return s;
+}
+
+std::string SequenceText(const TSequence& steps) {
+    std::string t;
+    for (const TStep& s : steps) t += s.Text() + "\n";
+    return t;
+}
+
+TSequence ParseSequence(const std::string& text) {
+    TSequence steps;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);)
+        if (auto s = TStep::Parse(line)) steps.push_back(*s);
+    return steps;
+}
+
+// ---------------------------------------------------------------- session
+
+TSession::TSession(uint64_t seed) : rng(seed) {
+    // Nothing of the run before: the calculation's arrays and the drawing's
+    // globals are the process's, the program's windows are made anew.
+    DataWindowController().CalcContext().Reset();
+    ResetDrawingGlobals();
+    std::filesystem::create_directories(folder.dir / "work");
+    // Another drawing, and one named as the mine file's import would be.
+    std::filesystem::copy_file(folder.File("SampleMine.grh"), folder.File("work/Other.grh"));
+    std::filesystem::copy_file(folder.File("SampleMine.grh"), folder.File("work/Mine.grh"));
+    known = {folder.File("SampleMine.grh")};
+    halvard::test::WriteSampleMine(folder.dir / "work" / "Mine.MINE");
+    messages.Choose([this](const TMessageRequest& r) { return AnswerMessage(r); },
+                    [this](std::string_view, const std::string&) -> std::optional<std::string> {
+                        auto a = NextAnswer("input:");
+                        if (!a && step_ && fresh) {
+                            const char* typed[] = {"3", "7", "1", "", "abc", "2", "-"};
+                            a = std::string("input:") + typed[rng() % 7];
+                            Record(*a), ++answer_;
+                        }
+                        if (!a || *a == "input:-") return std::nullopt;
+                        return Ru(a->substr(6));
+                    });
+    dialogs.Choose([this](TFileDialogRequest& r, bool save) { return AnswerDialog(r, save); });
+    p = test::StartOnSample(folder, 1000, 700);
+    W().ViewAllClick();
+    W().RunConverter = [](const std::string&, const std::vector<std::string>& args) {
+        return RunConverterAndWait(ARV_HALVARD_PATH, args);
+    };
+    DataWindowController().StartProgram = [](const std::string&, const std::vector<std::string>&) {
+        return false;
+    };
+    DataWindowController().OpenDocument = [](const std::string&) { return true; };
+    // A modal dialog of a command (options, bookmarks, printing, the
+    // property dialogs) is answered as a message is.
+    auto* timer = new QTimer(p->IDrawWinForm.get());
+    QObject::connect(timer, &QTimer::timeout, [this] { AnswerModal(); });
+    timer->start(30);
+    before = Snap();
+    baseline = {{"drawing", before.image}, {"side", before.side}, {"report", before.report}};
+}
+
+TSession::~TSession() {
+    p.reset();
+    WindowState() = TWindowState{};
+    messages.AllowAny();
+}
+
+QAction* TSession::Action(const char* name) {
+    if (std::string_view(name).substr(0, 2) == "D:") return p->Form1->Action(name + 2);
+    return p->IDrawWinForm->Action(name);
+}
+
+void TSession::Trigger(const char* name) {
+    if (QAction* a = Action(name); a && a->isEnabled() && a->isVisible()) a->trigger();
+    QApplication::processEvents();
+}
+
+void TSession::DataCommand(const char* name) {
+    Trigger((std::string("D:") + name).c_str());
+}
+
+int TSession::Int(int lo, int hi) {
+    if (arg_ < step_->args.size()) {
+        try {
+            return std::clamp(std::stoi(step_->args[arg_++]), lo, hi);
+        } catch (...) {
+            return lo;
+        }
+    }
+    const int v = lo + static_cast<int>(rng() % static_cast<uint64_t>(hi - lo + 1));
+    step_->args.push_back(std::to_string(v)), ++arg_;
+    return v;
+}
+
+std::string TSession::Pick(const std::vector<std::string>& of) {
+    // A replayed choice that is none of these (a case shrunk) is the first.
+    if (arg_ < step_->args.size()) {
+        const std::string& a = step_->args[arg_++];
+        return std::find(of.begin(), of.end(), a) != of.end() ? a : of[0];
+    }
+    return Text(of);
+}
+
+std::string TSession::Text(const std::vector<std::string>& of) {
+    if (arg_ < step_->args.size()) return step_->args[arg_++];
+    step_->args.push_back(of[rng() % of.size()]), ++arg_;
+    return step_->args.back();
+}
+
+std::string TSession::Relative(const std::string& path) const {
+    const std::string root = folder.dir.string() + "/";
+    return path.rfind(root, 0) == 0 ? path.substr(root.size()) : path;
+}
+
+// The next recorded answer of that kind ("" for a message's button), or
+// nothing: then a fresh step draws one and a replayed one takes the default.
+std::optional<std::string> TSession::NextAnswer(const std::string& prefix) {
+    if (!step_ || answer_ >= step_->answers.size()) return std::nullopt;
+    const std::string& a = step_->answers[answer_];
+    const bool isMessage = a.find(':') == std::string::npos;
+    if (prefix.empty() ? !isMessage : a.rfind(prefix, 0) != 0) return std::nullopt;
+    ++answer_;
+    return a;
+}
+
+int TSession::AnswerMessage(const TMessageRequest& r) {
+    const std::vector<int> results = ButtonResults(r.buttons);
+    int answer = DefaultAnswer(r.buttons);
+    if (results.size() > 1) {
+        if (auto a = NextAnswer("")) {
+            for (int k : results)
+                if (*a == kAnswerNames[k]) answer = k;
+        } else if (step_ && fresh) {
+            answer = results[rng() % results.size()];
+            Record(kAnswerNames[answer]), ++answer_;
+        }
+    }
+    agreed.push_back(std::string(kAnswerNames[answer]) + " " + r.text);
+    return answer;
+}
+
+std::optional<std::string> TSession::AnswerDialog(TFileDialogRequest& r, bool save) {
+    auto a = NextAnswer("file:");
+    if (!a && step_ && fresh) {
+        // The filter's patterns: every second field of "Text|*.a;*.b|...".
+        std::vector<std::pair<std::string, int>> exts;
+        std::istringstream in(r.filter);
+        int field = 0;
+        for (std::string f; std::getline(in, f, '|'); ++field)
+            if (field % 2) {
+                std::istringstream pats(f);
+                for (std::string pat; std::getline(pats, pat, ';');)
+                    exts.emplace_back(pat.size() > 2 ? pat.substr(2) : "", 1 + field / 2);
+            }
+        // Open: any file a filter shows, with that filter; save: a new name,
+        // bare or with the chosen filter's extension, or a file it shows.
+        std::vector<std::string> choices = {"-"};
+        for (const auto& e : std::filesystem::recursive_directory_iterator(folder.dir)) {
+            const std::string ext = e.path().extension().string();
+            for (const auto& [x, filter] : exts)
+                if (e.is_regular_file() && (x == "*" || (!ext.empty() && x == ext.substr(1))) &&
+                    e.path().parent_path().filename() != "IMG" &&
+                    (!save || (filter == r.filterIndex && x != "*")))
+                    choices.push_back(Relative(e.path().string()) + "|" + std::to_string(filter));
+        }
+        if (save) {
+            const std::string name = "work/n" + std::to_string(rng() % 100);
+            choices.push_back(name + "|" + std::to_string(r.filterIndex));
+            for (const auto& [x, filter] : exts)
+                if (filter == r.filterIndex && x != "*")
+                    choices.push_back(name + "." + x + "|" + std::to_string(filter));
+        }
+        a = "file:" + choices[rng() % choices.size()];
+        Record(*a), ++answer_;
+    }
+    if (!a || *a == "file:-") return std::nullopt;
+    const std::string chosen = a->substr(5);
+    const size_t bar = chosen.rfind('|');
+    // The filter of the file picked.
+    if (bar != std::string::npos && !save) r.filterIndex = std::atoi(chosen.c_str() + bar + 1);
+    // A name without an extension is the name with the chosen filter's, as
+    // the dialog shows it.
+    const std::string path = Path(chosen.substr(0, bar));
+    named.push_back(path);
+    if (std::filesystem::path(path).extension().empty()) {
+        if (!r.defaultExt.empty()) named.push_back(path + "." + r.defaultExt);
+        if (r.filterIndex >= 1 && r.filterIndex <= static_cast<int>(r.filterExts.size()))
+            named.push_back(path + "." + r.filterExts[r.filterIndex - 1]);
+        std::istringstream in(r.filter);
+        int field = 0;
+        for (std::string f; std::getline(in, f, '|'); ++field)
+            if (field == 2 * r.filterIndex - 1 && f.size() > 2 &&
+                f.find(';') == std::string::npos) {
+                std::string ext = f.substr(1);
+                named.push_back(path + ext);
+                for (char& ch : ext)
+                    ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
+                named.push_back(path + ext);
+            }
+    }
+    return path;
+}
+
+void TSession::AnswerModal() {
+    auto* d = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+    if (!d || !d->isVisible()) return;
+    auto a = NextAnswer("dialog:");
+    if (!a && step_ && fresh) {
+        a = rng() % 2 ? "dialog:accept" : "dialog:reject";
+        Record(*a), ++answer_;
+    }
+    if (a && *a == "dialog:accept")
+        d->accept();
+    else
+        d->reject();
+}
+
+TSnapshot TSession::Snap() {
+    TSnapshot s;
+    for (const auto& e : std::filesystem::recursive_directory_iterator(folder.dir))
+        if (e.is_regular_file() && e.path().parent_path().filename() != "IMG")
+            s.files[e.path().string()] = test::FileBytes(e.path().string());
+    // What File → Сохранить would write, by the program's own writer, into a
+    // file outside the folders watched; and the files beside the drawing.
+    TNetworkTables& t = Tables();
+    TCalcContext& c = DataWindowController().CalcContext();
+    // How the plan is viewed (the scheme shown, its view ticks and the line
+    // style it lends the drawing) goes into the file too, but is no data:
+    // the image is written with a fixed view.
+    const std::string image = folder.dir.string() + ".image";
+    TDrawingGlobals& g = DrawingGlobals();
+    const TDrawingGlobals kept = g;
+    const TDrawingGlobals fixed;
+    g.SchemeKind = 0, g.SchemeViewFlags = {};
+    g.DefaultBranchStyle = fixed.DefaultBranchStyle, g.DefLineColor = fixed.DefLineColor;
+    g.WidthDefault = fixed.WidthDefault, g.BranchPenWidth = fixed.BranchPenWidth;
+    // A label placed by the program is placed anew at every paint, at the
+    // paint's scale; where the last paint left it is no data either. So is
+    // the frame of a text, measured at the paint's scale.
+    std::vector<std::pair<TBranchCaption*, TBranchCaption>> placed;
+    std::vector<std::pair<TGCustomFigure*, TRect>> measured;
+    for (int32_t i = 0; i < W().Doc().Count(); ++i) {
+        if (TGBranch* b = W().Doc().BranchAt(i))
+            for (TBranchCaption& caption : b->captions)
+                if (!caption.flag2)
+                    placed.emplace_back(&caption, caption), caption.anchor = {}, caption.angle = 0;
+        if (TGCustomFigure* f = W().Doc().Figure(i); f && f->kind == kKindText)
+            measured.emplace_back(f, f->box), f->box = {};
+    }
+    WriteDrawingFile(W().Doc(), image, BuildNetworkDataText(t, c));
+    for (auto& [caption, kept] : placed) *caption = kept;
+    for (auto [figure, box] : measured) figure->box = box;
+    g = kept;
+    s.image = test::FileBytes(image);
+    std::filesystem::remove(image);
+    // The consumer table shows rows of the branch table; only its edits not
+    // yet written back are its own.
+    for (TModGrid* g : {&t.TablDan, &t.TablVen, &t.TablPotr, &t.TablID, &t.TablDanRev,
+                        &t.TablVenRev, &t.TempTableM, &t.TempTableS})
+        for (int r = 0; r < g->RowCount() && (g != &t.TablPotr || g->Modified); ++r) {
+            s.tables += g->Name() + " " + std::to_string(r) + ":";
+            for (const std::string& cell : g->Rows(r)) s.tables += cell + "\t";
+            s.tables += "\n";
+        }
+    s.side = "";
+    for (TModGrid* g : {&t.TablID, &t.TablDanRev, &t.TablVenRev, &t.TablPotr})
+        for (int r = 0; r < g->RowCount() && (g != &t.TablPotr || g->Modified); ++r)
+            for (const std::string& cell : g->Rows(r)) s.side += cell + "\t";
+    auto& report = dynamic_cast<TFOtchetRE&>(ReportEditorHost());
+    s.report = report.Editor()->toPlainText().toStdString();
+    s.drawingName = W().CurrentFileName();
+    s.reportName = report.ReportFileName();
+    s.unit = c.CalcOptions.FlowUnit;
+    return s;
+}
+
+std::optional<TFailure> TSession::Run(TStep& step) {
+    command = FindCommand(step.name);
+    if (!command) return TFailure{"?", "no command " + step.name};
+    step_ = &step;
+    arg_ = answer_ = 0;
+    agreed.clear(), named.clear();
+    shownBefore = messages.Shown().size();
+    const auto start = std::chrono::steady_clock::now();
+    if (command->run)
+        command->run(*this);
+    else
+        Trigger(command->action);
+    QApplication::processEvents();
+    seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    step_ = nullptr;
+    return CheckPromises(*this);
+}
+
+// ---------------------------------------------------------------- sequences
+
+TOutcome RunSequence(uint64_t seed, TSequence steps, size_t generate, bool goOn) {
+    TOutcome out;
+    TSession s(seed);
+    const size_t given = steps.size();
+    steps.resize(given + generate);
+    const auto& commands = Commands();
+    for (size_t i = 0; i < steps.size(); ++i) {
+        s.fresh = i >= given;
+        if (s.fresh) steps[i].name = commands[s.rng() % commands.size()].name;
+        const std::optional<TFailure> failure = s.Run(steps[i]);
+        if (std::getenv("ARVALEN_EXPLORE_TRACE"))
+            std::cerr << std::fixed << std::setprecision(2) << s.seconds << " s  "
+                      << steps[i].Text() << "\n";
+        if (!failure) continue;
+        out.failures.emplace_back(i, *failure);
+        if (!out.failure) out.failure = failure, out.at = i;
+        if (!goOn) {
+            steps.resize(i + 1);
+            break;
+        }
+    }
+    out.steps = steps;
+    return out;
+}
+
+namespace {
+bool StillFails(uint64_t seed, const TSequence& steps, const std::string& promise) {
+    const TOutcome o = RunSequence(seed, steps, 0, true);
+    return !o.failures.empty() && o.failures.back().first + 1 == steps.size() &&
+           o.failures.back().second.promise == promise;
+}
+} // namespace
+
+TSequence Shrink(uint64_t seed, TSequence steps, const std::string& promise) {
+    // Steps dropped, the last kept (it broke the promise): first halves,
+    // then one at a time.
+    for (size_t chunk = steps.size() / 2; chunk >= 1; chunk /= 2)
+        for (size_t at = 0; at + chunk < steps.size();) {
+            TSequence shorter = steps;
+            shorter.erase(shorter.begin() + at, shorter.begin() + at + chunk);
+            if (StillFails(seed, shorter, promise))
+                steps = shorter;
+            else
+                at += chunk;
+        }
+    // Typed texts made plain: shorter, then a bare digit.
+    for (TStep& step : steps)
+        for (std::string& arg : step.args) {
+            for (const std::string& plain : {std::string("1"), std::string(), arg.substr(0, 3)}) {
+                if (plain == arg || arg.size() < 4) continue;
+                const std::string kept = arg;
+                arg = plain;
+                if (StillFails(seed, steps, promise)) break;
+                arg = kept;
+            }
+        }
+    return steps;
+}
+
+} // namespace arv::explore
