@@ -47,27 +47,34 @@ void TIDrawWin::MRotateBrClick() {
     TGCustomFigure* f = doc_->CurrentFigure();
     if (!f || !f->IsBranch()) return;
     auto* b = static_cast<TGBranch*>(f);
+    IndexCalcDataGrids(); // the row as the tables hold it now
+    int row = -1;
+    if (branchGrid_)
+        for (const TCalcBranchIndexEntry& e : WindowState().CalcBranchIndex)
+            if (e.number == b->number && e.row >= branchGrid_->FixedRows() &&
+                e.row < branchGrid_->RowCount()) {
+                row = e.row;
+                break;
+            }
+    // Asked before anything turns: the plan draws the tables' network, so a
+    // branch whose row stays as it is stays as it is on the plan too. Only a
+    // branch the tables do not hold turns on the plan alone.
+    const bool tablesToo = MessageBox(Ru("Изменить ориентацию ветви в расчетных данных?"), "",
+                                      TMsgButtons::YesNo, TMsgIcon::Warning) == mrYes;
+    if (!tablesToo && row >= 0) return;
     // The figure's own reverse turns its points, ends and direction mark
     // together; nothing below turns them a second time.
     b->SetReversed(b->reversed == 0);
     doc_->DoChange();
-    const bool tablesToo = MessageBox(Ru("Изменить ориентацию ветви в расчетных данных?"), "",
-                                      TMsgButtons::YesNo, TMsgIcon::Warning) == mrYes;
     // The row's flow keeps its sign until the next calculation while the
     // figure and its row now run the other way: the mark turns, so that the
     // arrow keeps pointing with the air.
     if (tablesToo) b->flowReversed = b->flowReversed == 1 ? 0 : 1;
-    if (tablesToo && branchGrid_) {
-        for (const TCalcBranchIndexEntry& e : WindowState().CalcBranchIndex) {
-            if (e.number != b->number || e.row < branchGrid_->FixedRows() ||
-                e.row >= branchGrid_->RowCount())
-                continue;
-            const std::string from = branchGrid_->Cells(1, e.row);
-            branchGrid_->SetCells(1, e.row, branchGrid_->Cells(2, e.row));
-            branchGrid_->SetCells(2, e.row, from);
-            branchGrid_->Modified = true;
-            break;
-        }
+    if (tablesToo && row >= 0) {
+        const std::string from = branchGrid_->Cells(1, row);
+        branchGrid_->SetCells(1, row, branchGrid_->Cells(2, row));
+        branchGrid_->SetCells(2, row, from);
+        branchGrid_->Modified = true;
     }
     if (b->kind == kKindPolyLine) static_cast<TGPolyLine*>(b)->UpdateBounds();
     DrawingModified = true;

@@ -22,6 +22,7 @@ void FillTables(TNetworkTables& t) {
     const char* rows[3][3] = {{"1", "1", "2"}, {"2", "2", "3"}, {"3", "3", "4"}};
     for (int r = 0; r < 3; ++r)
         for (int c = 0; c < 3; ++c) t.TablDan.SetCells(c, r + 2, rows[r][c]);
+    for (int r = 2; r < 5; ++r) t.TablDan.SetCells(4, r, "0,1");
     t.TablDan.SetCells(15, 2, Ru("Ствол"));
 }
 

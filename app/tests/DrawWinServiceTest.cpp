@@ -46,15 +46,12 @@ TEST_F(SampleTasks, RotatingALineBranchTurnsItOnceAndItsRowOnAnswerYes) {
     EXPECT_EQ(cells, Cells(t.TablDan));
     EXPECT_EQ(std::to_string(to), Trim(t.TablDan.Cells(1, row)));
 
-    // Answer No: the figure turns back, the table stays, and the check that
-    // follows finds the branch turned against its row.
+    // Answer No: the table stays, and so does the figure.
     cells = Cells(t.TablDan);
-    messages.Expect(mrNo);
-    messages.Expect(mrOk,
-                    "Схема не соответствует расчетным данным\r\nСмотрите закладку \"Лог\"!\r\n");
+    messages.Expect(mrNo, "Изменить ориентацию ветви в расчетных данных?");
     w->MRotateBrClick();
-    EXPECT_EQ(p, b->Begin());
-    EXPECT_EQ(mark, b->reversed);
+    EXPECT_EQ(q, b->Begin());
+    EXPECT_EQ(mark ? 0 : 1, b->reversed);
     EXPECT_EQ(cells, Cells(t.TablDan));
 }
 

@@ -1,8 +1,8 @@
 // The real main window, offscreen, on the sample drawing: what the plan and
 // its menus show after a command is the state the command left, seen in the
 // painted plan.
-#include "app/ui/ProgramStart.h"
 #include "app/tests/MouseEvents.h"
+#include "app/ui/ProgramStart.h"
 
 #include "app/tests/SampleProgramFolder.h"
 #include "calc/window/DataWindowController.h"
@@ -181,14 +181,12 @@ TEST_F(PlanStateTest, FlowArrowsShowOnEveryBranchAndKeepPointingWithTheAirWhenAB
     EXPECT_EQ(0u, messages.PendingExpectations());
     EXPECT_EQ(Tables().TablDan.Cells(1, TableRow(3)), std::to_string(b->beginNode));
     EXPECT_LT(Differing(before, Plan()), 10);
-    // Answered "Нет" the tables keep their direction: the air now runs
-    // against the branch and the arrow shows it turned.
+    // Answered "Нет" the tables keep their direction, and so does the plan:
+    // branch and arrow stay as they are, and no check finds anything.
     messages.Expect(mrNo, "Изменить ориентацию ветви в расчетных данных?");
-    messages.AllowAny(); // the check's findings about the turned branch
     Trigger("MRotateBr");
-    messages.AllowAny(false);
     const TPoint mid = Doc().WorldToScreen(Middle(from, to));
-    EXPECT_GT(DifferingNear(before, Plan(), QPoint(mid.x, mid.y), 60), 10);
+    EXPECT_LT(DifferingNear(before, Plan(), QPoint(mid.x, mid.y), 60), 10);
 }
 
 TEST_F(PlanStateTest, SchemeCommandsClearTheBranchMarksForGood) {

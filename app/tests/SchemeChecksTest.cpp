@@ -18,6 +18,7 @@ struct SchemeChecksTest : DrawWinTest {
         t.TablDan.SetCells(0, r, std::to_string(number));
         t.TablDan.SetCells(1, r, std::to_string(from));
         t.TablDan.SetCells(2, r, std::to_string(to));
+        t.TablDan.SetCells(4, r, "0,1");
     }
     void Surface(int number) {
         TGCollNode& nodes = w->Doc().nodes;

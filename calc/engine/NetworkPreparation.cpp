@@ -530,6 +530,31 @@ void RemoveRow(TModGrid& g, int row) {
     if (g.Row() == row) g.RemoveCurrentRow();
 }
 
+// An ordinary working needs a resistance: typed (a typed 0 is one), computed
+// from its geometry, or a regulator's. An empty cell would otherwise pass for
+// no resistance at all and carry any air. Run over tables already read
+// without error, so every cell reads as a number.
+bool EveryWorkingResists(TNetworkTables& t, TCalcContext& c, const TModGrid& dan, bool shapes) {
+    for (int row = FirstDataRow; row < dan.RowCount(); ++row) {
+        if (!BranchKindOfCell(dan.Cells(3, row)).empty() ||
+            !ToPointDecimal(dan.Cells(4, row)).empty())
+            continue;
+        double length = 0, section = 0, alpha = 0, factor = 4.0, regulator = 0;
+        CellReal(dan.Cells(5, row), length);
+        CellReal(dan.Cells(6, row), section);
+        ReadAlphaCell(dan.Cells(7, row), shapes, alpha, factor);
+        CellReal(dan.Cells(8, row), regulator);
+        if ((length > 0 && section > 0 && alpha > 0) || regulator > 0) continue;
+        FailAtBranch(t, c,
+                     Ru("Ошибка: ветвь ") + IntToStr(CellToIntDef0(dan.Cells(0, row))) +
+                         Ru(": не задано сопротивление (нет ни сопротивления, ни длины, "
+                            "сечения и коэффициента)"),
+                     1, row);
+        return false;
+    }
+    return true;
+}
+
 } // namespace
 
 void ShowCalcMessage(std::string_view text) {
@@ -688,6 +713,8 @@ void PrepareNetwork(TNetworkTables& t, TCalcContext& c) {
     else
         ReadBranchTable(t, c);
     if (c.CalcErrorFlag) return;
+    const bool reverse = c.CalcOptions[40] == 'A';
+    if (!EveryWorkingResists(t, c, reverse ? t.TablDanRev : t.TablDan, !reverse)) return;
 
     if (c.BranchWorkCount > MaxBranchCount) {
         Fail(c, Ru("Ошибка: количество ветвей больше ") + IntToStr(MaxBranchCount));

@@ -187,7 +187,7 @@ struct ZeroResistanceLoops : DataWindowTest {
         b.Branch(1, 1, 2, 0.1);
         for (int n : {2, 3}) {
             const int row = b.Branch(n, 2, 3, 0);
-            b.BranchCell(row, 4, "");
+            b.BranchCell(row, 4, "0");
             b.BranchCell(row, 5, "200");
             b.BranchCell(row, 6, "10");
             b.BranchCell(row, 22, "20");
@@ -201,7 +201,7 @@ struct ZeroResistanceLoops : DataWindowTest {
         b.BranchCell(doorRow, 8, "2");
         const int draught = b.Branch(8, 6, 7, 0, "ЕТ");
         b.BranchCell(draught, 18, "10");
-        b.BranchCell(b.Branch(9, 7, 4, 0), 4, "");
+        b.BranchCell(b.Branch(9, 7, 4, 0), 4, "0");
         b.Surface({1, 5});
     }
     // The last of the `count` messages shown: the refusal.

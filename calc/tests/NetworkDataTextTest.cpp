@@ -201,8 +201,8 @@ TEST_F(DataTextTest, ThreeBranchesAreReadIntoTheArraysAfreshEachTime) {
     ParseNetworkDataText(sample, back, c);
     EXPECT_EQ(3, c.BranchWorkCount);
     EXPECT_EQ(1, c.BranchOccurrence[1]);
-    ParseNetworkDataText("A;;;1; D; E; N; S; O; ; ; ; ; #U;1;#D;5;1;2;#D;6;2;3;#D;7;3;1;##", back,
-                         c);
+    ParseNetworkDataText(
+        "A;;;1; D; E; N; S; O; ; ; ; ; #U;1;#D;5;1;2;;1;#D;6;2;3;;1;#D;7;3;1;;1;##", back, c);
     EXPECT_EQ(0, c.CalcErrorFlag);
     EXPECT_EQ(3, c.BranchWorkCount);
     EXPECT_EQ(5, c.BranchWorkList[1]);

@@ -149,6 +149,7 @@ TEST_F(PreparationTest, ResistanceFromGeometryAndLengthAndSlopeFromNodes) {
     for (int row : {2, 3, 4}) d.SetCells(6, row, "10");
     d.SetCells(7, 2, Ru("12,5-к"));
     d.SetCells(7, 3, "12.5");
+    d.SetCells(4, 3, ""); // its geometry is its resistance
     d.SetCells(22, 5, "7");
     b.Node(1, -100, 0, 0);
     b.Node(2, -200, 300, 400);
@@ -334,6 +335,10 @@ TEST_F(PreparationTest, EveryCheckStopsWithItsMessage) {
          "Ошибка: ветвь 3: неверное число \"Лава\" в столбце \"Кон. узел\"", 4},
         {"regulator a word", [](PreparationTest& f) { f.t.TablDan.SetCells(8, 3, "o,5"); },
          "Ошибка: ветвь 2: неверное число \"o,5\" в столбце \"Зад.R регул, km\"", 3},
+        {"working without resistance", [](PreparationTest& f) { f.t.TablDan.SetCells(4, 4, ""); },
+         "Ошибка: ветвь 3: не задано сопротивление (нет ни сопротивления, ни длины, сечения и "
+         "коэффициента)",
+         4},
         {"node coordinate a word",
          [](PreparationTest& f) { f.t.TablDavl.SetCells(6, f.b.Node(1, 100, 0, 0), "y"); },
          "Ошибка: узел 1: неверное число \"y\" в столбце \"Координата Y\"", -1},

@@ -150,7 +150,7 @@ struct ReverseLoop : DataWindowTest {
         const int draught = b.Branch(3, 2, 3, 0, "ЕТ");
         b.BranchCell(draught, 18, "10");
         loopRow = b.Branch(4, 3, 2, 0);
-        t.TablDan.SetCells(4, loopRow, "");
+        t.TablDan.SetCells(4, loopRow, "0");
         b.Surface({1, 4});
         w.CurrentDataFile() = File("loop.dan");
         Av_SDClick(w);

@@ -57,7 +57,7 @@ TEST_F(RunChecks, LoopWithoutResistanceStopsTheRunWithoutResults) {
     const int draught = b.Branch(3, 2, 3, 0, "ЕТ");
     b.BranchCell(draught, 18, "10");
     const int loopRow = b.Branch(4, 3, 2, 0);
-    t.TablDan.SetCells(4, loopRow, "");
+    t.TablDan.SetCells(4, loopRow, "0");
     b.Surface({1, 4});
     // Results of an earlier run.
     t.TablDan.SetCells(11, loopRow, "5,00");

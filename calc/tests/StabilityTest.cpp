@@ -214,7 +214,7 @@ TEST(DeviceSummaryLoop, AFailedDeviceThatLeavesALoopWithoutResistanceEndsTheSumm
         const int draught = b.Branch(7, 3, 7, 0, "ЕТ");
         b.BranchCell(draught, 18, "10");
         const int back = b.Branch(8, 7, 2, 0);
-        b.BranchCell(back, 4, "");
+        b.BranchCell(back, 4, "0");
         b.Branch(6, 4, 5, 0, "В");
         b.Fan(6, 0, 0, 100);
         b.Surface({1, 5});
