@@ -204,30 +204,34 @@ TCheck SameNetwork(TSession& s) {
 // ticks show one task: the one whose results the calculation holds.
 TCheck OneTask(TSession& s) {
     TIDrawWin& w = s.W();
-    const bool fire = w.EmergencyMode == 3;
-    const bool fireResults = DataWindowController().CalcContext().CalcOptions[2] == 'P';
-    if (w.EmergencyMode != WindowState().EmergencyMode) return Broken("e", "two route modes");
-    if (Has(w.PanelSost, "Пожар в ветви") != fire)
-        return Broken("e", "panel \"" + Cp1251ToUtf8(w.PanelSost) + "\" in route mode " +
-                               std::to_string(w.EmergencyMode));
-    if (fire && !Has(w.PanelSost,
-                     ("Пожар в ветви " + std::to_string(WindowState().EmergencyBranch)).c_str()))
-        return Broken("e", "panel \"" + Cp1251ToUtf8(w.PanelSost) + "\" for the fire in " +
-                               std::to_string(WindowState().EmergencyBranch));
-    for (const char* tool : {"ToolCreate", "ToolEdit", "ToolSave"})
-        if (s.Action(tool)->isEnabled() && !(fire && fireResults))
-            return Broken("e", std::string(tool) + " enabled without a fire's results");
+    const TShownTask& task = w.Task();
+    const int mode = task.Mode();
+    const bool fire = mode == 3;
     const TCalcContext& c = DataWindowController().CalcContext();
+    // The task says it holds its results: the last run must be of its kind.
+    const char kind = c.CalcOptions[2];
+    if ((mode == 3 && kind != 'P') || (mode == 2 && kind != 'U'))
+        return Broken("e", "route mode " + std::to_string(mode) + " after a run of kind " +
+                               std::string(1, kind));
+    const std::string panel = w.PanelText();
+    if (Has(panel, "Пожар в ветви") != fire)
+        return Broken("e", "panel \"" + Cp1251ToUtf8(panel) + "\" in route mode " +
+                               std::to_string(mode));
+    if (fire && !Has(panel, ("Пожар в ветви " + std::to_string(task.Branch)).c_str()))
+        return Broken("e", "panel \"" + Cp1251ToUtf8(panel) + "\" for the fire in " +
+                               std::to_string(task.Branch));
+    for (const char* tool : {"ToolCreate", "ToolEdit", "ToolSave"})
+        if (s.Action(tool)->isEnabled() && !fire)
+            return Broken("e", std::string(tool) + " enabled without a fire's results");
     auto marked = [](const std::vector<int32_t>& marks) {
         return std::any_of(marks.begin(), marks.end(), [](int32_t m) { return m != 0; });
     };
     // Smoke marks come of a fire, reversals of a fire or a device failure.
-    const bool failure = w.EmergencyMode == 2 && c.CalcOptions[2] == 'U';
-    if (WindowState().FireVetvi && marked(c.SmokedBranchMark) && !(fire && fireResults))
+    if (WindowState().FireVetvi && marked(c.SmokedBranchMark) && !fire)
         return Broken("e", "smoke marks shown without a fire's results");
-    if (WindowState().OpVetvi && marked(c.ReversedBranchMark) && !(fire && fireResults) && !failure)
-        return Broken("e", "reversal marks shown in route mode " + std::to_string(w.EmergencyMode) +
-                               " after a run of kind " + std::string(1, c.CalcOptions[2]));
+    if (WindowState().OpVetvi && marked(c.ReversedBranchMark) && mode == 0)
+        return Broken("e", "reversal marks shown in route mode 0 after a run of kind " +
+                               std::string(1, kind));
     int ticked = 0;
     for (const char* scheme : {"MsxRasch", "MsxVent", "MsxPLA", "MsxPPog", "MsxN4"})
         ticked += s.Action(scheme)->isChecked();
