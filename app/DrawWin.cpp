@@ -191,7 +191,7 @@ void TIDrawWin::FormActivate() {
     IndexCalcDataGrids();
     Repaint();
     LinkBranchesToCalcData();
-    CheckSchemeAgainstCalcData();
+    CheckSchemeOnReturn();
     ShowProperties(false);
 }
 

@@ -317,7 +317,11 @@ public:
     int PageBookIndex = 0;
     void LinkOneBranch(TGCustomFigure& figure);
     int32_t FindBranchIndexEntry(int32_t hint, int32_t number) const;
-    void CheckSchemeAgainstCalcData(bool& failed);
+    // With quiet set the check writes its log and result but opens no box.
+    void CheckSchemeAgainstCalcData(bool& failed, bool quiet = false);
+    // The return to the plan: the check runs every time, its boxes only for a
+    // state of the tables and the plan not checked aloud before.
+    void CheckSchemeOnReturn();
     void MEQClick();
     void MGenDanClick();
     void AddExtClick();
@@ -400,8 +404,14 @@ public:
     // enabled.
     bool MOrientBrEnabled = false;
     // What the status panel shows: the emergency task whose results the
-    // calculation holds, in red, else PanelSost in black.
+    // calculation holds, in red, else PanelSost in black, followed by what
+    // the flows are when the tables hold emergency flows of no task shown
+    // (a drawing opened after a fire, a run of the data window).
     std::string PanelText() const;
+    // The kind of the run whose flows the branch table holds ('E', 'O', 'I',
+    // 'P', 'U'): the kind recorded, except that the summaries record a fire
+    // or a failure yet leave the natural run's flows in the table.
+    char TableFlowKind() const;
     int32_t PanelColour() const;
     // The folder of the PLA documents: "pla" in the program folder while the
     // option "Путь к позиции ПЛА по умолчанию" is on, else the chosen one.
@@ -584,6 +594,10 @@ private:
     int32_t savedSchemeKind_ = 0;
     std::array<TSchemeRecord, kSchemeCount> savedViews_{};
     std::string surfaceNodes_;
+    // Fingerprint of the tables and the plan at the last check whose boxes
+    // were shown; 0 when none was.
+    uint64_t schemeBoxedFor_ = 0;
+    uint64_t SchemeFingerprint() const;
     std::string networkDataText_;
     TModGrid* branchGrid_ = nullptr;
     TModGrid* nodeGrid_ = nullptr;

@@ -70,7 +70,7 @@ void TIDrawWin::LinkBranchesToCalcData() {
     for (size_t i = 0; i < index.size(); ++i) branchAt[index[i].number] = static_cast<int32_t>(i);
     for (size_t i = 0; i < NodeIndex.size(); ++i)
         nodeAt[NodeIndex[i].Number] = static_cast<int32_t>(i);
-    const char kind = dataWindow_ ? dataWindow_->CalcContext().CalcOptions[2] : 'E';
+    const char kind = TableFlowKind();
     for (int32_t i = 0; i < doc_->Count(); ++i) {
         TGBranch* b = doc_->BranchAt(i);
         if (!b) continue;
@@ -165,7 +165,7 @@ bool TIDrawWin::GetFigureLabel(TCanvas& dc, int32_t number, int32_t kind, int32_
         if (!inBranchIndex || number < 0) return true;
         const TCalcBranchIndexEntry& e = index[static_cast<size_t>(position)];
         if (e.number != number || !branchGrid_) return false;
-        const char calc = dataWindow_ ? dataWindow_->CalcContext().CalcOptions[2] : 'E';
+        const char calc = TableFlowKind();
         std::string text;
         int32_t colour = kBlack;
         // The row the index found; the grid's row, not an offset from its top.

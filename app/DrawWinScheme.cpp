@@ -36,7 +36,7 @@ void TIDrawWin::SetCalcGrids(TModGrid* branches, TModGrid* nodes) {
 void TIDrawWin::FillBranchCaptions() {
     if (!branchGrid_) return;
     const TModGrid& g = *branchGrid_;
-    const char kind = dataWindow_ ? dataWindow_->CalcContext().CalcOptions[2] : 'E';
+    const char kind = TableFlowKind();
     std::unordered_map<int32_t, int> rowOf;
     for (const TCalcBranchIndexEntry& e : WindowState().CalcBranchIndex)
         rowOf.emplace(e.number, e.row);

@@ -46,7 +46,28 @@ void TIDrawWin::ShowTask(const TShownTask& task) {
 }
 
 std::string TIDrawWin::PanelText() const {
-    return Task().Mode() != 0 ? Task().PanelText() : PanelSost;
+    if (Task().Mode() != 0) return Task().PanelText();
+    switch (TableFlowKind()) {
+    case 'P':
+        return PanelSost + Ru(": расходы аварийного режима (пожар)");
+    case 'U':
+        return PanelSost + Ru(": расходы аварийного режима (отказ вент. устройства)");
+    default:
+        return PanelSost;
+    }
+}
+
+char TIDrawWin::TableFlowKind() const {
+    if (!dataWindow_ || !branchGrid_) return 'E';
+    const char kind = dataWindow_->CalcContext().CalcOptions[2];
+    if (kind != 'P' && kind != 'U') return kind;
+    // The emergency flows stand in their own column; none there means the
+    // table holds the natural run.
+    for (const TCalcBranchIndexEntry& e : WindowState().CalcBranchIndex)
+        if (e.row >= branchGrid_->FixedRows() && e.row < branchGrid_->RowCount() &&
+            !Trim(branchGrid_->Cells(12, e.row)).empty())
+            return kind;
+    return 'E';
 }
 
 int32_t TIDrawWin::PanelColour() const {

@@ -27,13 +27,57 @@ bool TIDrawWin::CheckSchemeAgainstCalcData() {
     return !failed;
 }
 
-void TIDrawWin::CheckSchemeAgainstCalcData(bool& failed) {
+// FNV-1a over the branch table's numbers and ends, the plan's branches and
+// its nodes with their kinds: what the check's findings depend on.
+uint64_t TIDrawWin::SchemeFingerprint() const {
+    uint64_t h = 1469598103934665603ull;
+    auto mix = [&h](int64_t v) {
+        for (int i = 0; i < 8; ++i) {
+            h ^= static_cast<uint64_t>(v >> (8 * i)) & 0xFF;
+            h *= 1099511628211ull;
+        }
+    };
+    const auto& index = WindowState().CalcBranchIndex;
+    mix(static_cast<int64_t>(index.size()));
+    for (const TCalcBranchIndexEntry& e : index) {
+        mix(e.number);
+        mix(e.beginNode);
+        mix(e.endNode);
+    }
+    const TGCollFigure& doc = *doc_;
+    mix(doc.Count());
+    for (int32_t i = 0; i < doc.Count(); ++i) {
+        const TGBranch* b = doc.BranchAt(i);
+        if (!b) continue;
+        mix(b->number);
+        mix(b->beginNode);
+        mix(b->endNode);
+    }
+    const auto& records = doc.nodes.Records();
+    mix(static_cast<int64_t>(records.size()));
+    for (const TNodeRecord& r : records) {
+        mix(r.number);
+        mix(r.kind);
+    }
+    return h == 0 ? 1 : h;
+}
+
+void TIDrawWin::CheckSchemeOnReturn() {
+    const uint64_t now = SchemeFingerprint();
+    bool failed = false;
+    CheckSchemeAgainstCalcData(failed, now == schemeBoxedFor_);
+}
+
+void TIDrawWin::CheckSchemeAgainstCalcData(bool& failed, bool quiet) {
+    // Any check made aloud counts as shown for this state.
+    if (!quiet) schemeBoxedFor_ = SchemeFingerprint();
     TGCollFigure& doc = *doc_;
     const auto& index = WindowState().CalcBranchIndex;
     Logger.clear();
     LoggerItemIndex = -1;
     int errors = 0, warnings = 0;
-    auto showLogTab = [this] {
+    auto showLogTab = [this, quiet] {
+        if (quiet) return;
         if (!Panel2Visible) PropClick(true);
         PageBookIndex = kLogPage;
         if (LoggerChanged) LoggerChanged();
@@ -68,7 +112,7 @@ void TIDrawWin::CheckSchemeAgainstCalcData(bool& failed) {
     }
     failed = errors + warnings > 0;
     if (LoggerChanged) LoggerChanged();
-    if (failed) {
+    if (failed && !quiet) {
         MessageBox(Ru("Схема не соответствует расчетным данным\r\nСмотрите закладку \"Лог\"!\r\n"),
                    "", TMsgButtons::Ok, TMsgIcon::Information);
         showLogTab();
@@ -96,14 +140,16 @@ void TIDrawWin::CheckSchemeAgainstCalcData(bool& failed) {
         if (surface) continue;
         const std::string num = IntToStr(r.number);
         if (r.incoming.size() == 1 && r.outgoing.empty()) {
-            ShowMessage(Ru("В узле ") + num +
-                        Ru(" только входящие ветви, если это узел поверхности, укажите это в "
-                           "свойствах узла"));
+            if (!quiet)
+                ShowMessage(Ru("В узле ") + num +
+                            Ru(" только входящие ветви, если это узел поверхности, укажите это в "
+                               "свойствах узла"));
             ++topologyErrors;
         } else if (r.outgoing.size() == 1 && r.incoming.empty()) {
-            ShowMessage(Ru("В узле ") + num +
-                        Ru(", только исходящие ветви, если это узел поверхности, укажите это в "
-                           "свойствах узла"));
+            if (!quiet)
+                ShowMessage(Ru("В узле ") + num +
+                            Ru(", только исходящие ветви, если это узел поверхности, укажите это в "
+                               "свойствах узла"));
             ++topologyErrors;
         }
     }
@@ -117,14 +163,16 @@ void TIDrawWin::CheckSchemeAgainstCalcData(bool& failed) {
     if (missing > 0 && LoggerChanged) LoggerChanged();
     if (missing > 0) {
         failed = true;
-        MessageBox(Ru("На схеме отсутсутствуют ветви, имеющиеся в расчетных данных\r\n"
-                      "Смотрите закладку \"Лог\"!\r\n"),
-                   "", TMsgButtons::Ok, TMsgIcon::Information);
+        if (!quiet)
+            MessageBox(Ru("На схеме отсутсутствуют ветви, имеющиеся в расчетных данных\r\n"
+                          "Смотрите закладку \"Лог\"!\r\n"),
+                       "", TMsgButtons::Ok, TMsgIcon::Information);
         showLogTab();
     }
     if (topologyErrors > 0) {
         failed = true;
-        MessageBox(Ru("Ошибки в топологии сети"), "", TMsgButtons::Ok, TMsgIcon::Information);
+        if (!quiet)
+            MessageBox(Ru("Ошибки в топологии сети"), "", TMsgButtons::Ok, TMsgIcon::Information);
     }
     if (!surfaceNodes_.empty() && dataWindow_) dataWindow_->Tables().UzPov = surfaceNodes_;
 }

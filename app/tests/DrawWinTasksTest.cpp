@@ -121,7 +121,7 @@ TEST_F(SampleTasks, DeclinedOrCancelledTasksLeaveNothingHalfSet) {
     EXPECT_EQ('E', calc.CalcOptions[2]);
 
     // A fire on 5, then one declined on 7: the plan shows no fire any more,
-    // neither 5's nor 7's, and the panel says so.
+    // neither 5's nor 7's, and the panel says that the flows are 5's.
     SetThermalDepression(5, "4");
     SelectBranch(5);
     messages.Expect(mrYes);
@@ -131,7 +131,7 @@ TEST_F(SampleTasks, DeclinedOrCancelledTasksLeaveNothingHalfSet) {
     EXPECT_FALSE(w->Zad_PojarClick());
     EXPECT_EQ(0, w->Task().Mode());
     EXPECT_EQ(0, w->Task().Branch);
-    EXPECT_EQ(w->SchemePanelText(), w->PanelText());
+    EXPECT_EQ(w->SchemePanelText() + Ru(": расходы аварийного режима (пожар)"), w->PanelText());
     EXPECT_EQ(0, Draw().emergencyImages);
 
     // The thermal-depression question declined: the natural run's kind.

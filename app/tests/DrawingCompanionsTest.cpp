@@ -818,6 +818,8 @@ TEST_F(DrawingCompanionsTest, EveryCommandAfterAFireLeavesOneTaskShown) {
         bool builds, window, marks;
     };
     const char* fire = "Пожар в ветви 3 Штрек";
+    // The scheme's name and what its flows are: emergency flows of no task.
+    const char* firesFlows = ": расходы аварийного режима (пожар)";
 #define RUN(...) [](DrawingCompanionsTest& t) { __VA_ARGS__; }
     const std::vector<TCase> cases = {
         {"Zad_ER", RUN(t.Run("Zad_ER")), "Нормальное воздухораспределение", 0, 0, 1, 0},
@@ -826,7 +828,7 @@ TEST_F(DrawingCompanionsTest, EveryCommandAfterAFireLeavesOneTaskShown) {
          "Отказ вент. устройства в ветви 8", 2, 0, 1, 0},
         {"Zad_Pojar 7", RUN(t.Fire(7, 4)), "Пожар в ветви 7", 3, 0, 1, 0},
         {"Zad_Pojar 3", RUN(t.Fire()), fire, 3, 1, 1, 0},
-        {"declined", RUN(t.messages.Expect(mrNo); t.Run("Zad_Pojar")), "", 0, 0, 1, 0},
+        {"declined", RUN(t.messages.Expect(mrNo); t.Run("Zad_Pojar")), firesFlows, 0, 0, 1, 0},
         {"no branch", RUN(t.W().CurrentBranchNumber = 0; t.Run("Zad_Pojar")), fire, 3, 1, 1, 1},
         {"OpVetvi", RUN(t.Run("OpVetvi")), fire, 3, 1, 1, 0},
         {"FireVetvi", RUN(t.Run("FireVetvi")), fire, 3, 1, 1, 1},
@@ -849,8 +851,9 @@ TEST_F(DrawingCompanionsTest, EveryCommandAfterAFireLeavesOneTaskShown) {
         {"Rasc_ER", RUN(t.Run("Rasc_ER")), "", 0, 0, 1, 0},
         {"Rasc_IR", RUN(t.Run("Rasc_IR")), "", 0, 0, 1, 0},
         {"Rasc_OR", RUN(t.Run("Rasc_OR")), "", 0, 0, 1, 0},
-        {"Rasc_Pog", RUN(t.Run("Rasc_Pog")), "", 0, 0, 1, 0},
+        {"Rasc_Pog", RUN(t.Run("Rasc_Pog")), firesFlows, 0, 0, 1, 0},
         {"Rasc_Ust", RUN(t.Run("Rasc_Ust")), "", 0, 0, 1, 0},
+        {"Rasc_PogUst", RUN(t.Run("Rasc_PogUst")), "", 0, 0, 1, 0},
         {"Dan_Open", RUN(t.Run("Dan_Open", "Other.dan")), "", 0, 0, 0, 0},
         {"New1", RUN(t.Run("New1")), "", 0, 0, 0, 0},
         {"Open1", RUN(t.Run("Open1", "Other.grh")), "", 0, 0, 0, 0},
@@ -870,9 +873,17 @@ TEST_F(DrawingCompanionsTest, EveryCommandAfterAFireLeavesOneTaskShown) {
         EXPECT_EQ(c.mode, W().Task().Mode());
         auto* panel = p->IDrawWinForm->findChild<QLabel*>("PanelSost");
         const std::string text = panel->text().toStdString();
-        EXPECT_TRUE(*c.panel ? text.starts_with(c.panel)
-                             : text == Cp1251ToUtf8(W().SchemePanelText()))
+        const std::string scheme = Cp1251ToUtf8(W().SchemePanelText());
+        EXPECT_TRUE(*c.panel == ':' ? text == scheme + c.panel
+                    : *c.panel      ? text.starts_with(c.panel)
+                                    : text == scheme)
             << text;
+        // The flow callout of the burning branch reads the column of the
+        // run the tables hold, never an empty one.
+        for (int32_t i = 0; c.window && i < W().Doc().Count(); ++i) {
+            const TGBranch* b = W().Doc().BranchAt(i);
+            EXPECT_TRUE(!b || b->number != 3 || !b->callout.texts[0].empty());
+        }
         EXPECT_EQ(c.mode != 0, panel->styleSheet().contains("rgb(255,0,0)"));
         ASSERT_EQ(c.window, RouteFormWindow() != nullptr);
         if (c.window) {

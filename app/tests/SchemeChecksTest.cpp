@@ -133,6 +133,17 @@ TEST_F(SchemeChecksTest, AgreeingSchemeSaysSo) {
                           "\"Лог\"!\r\n");
     w->MEQClick();
     EXPECT_EQ(0u, messages.PendingExpectations());
+
+    // A return to the plan checks and logs again, silently for a state told
+    // already, aloud for a changed one.
+    w->Logger.clear();
+    w->FormActivate();
+    EXPECT_EQ(1u, w->Logger.size());
+    Branch(4, 3, 3, 5);
+    messages.Expect(mrOk, "Схема не соответствует расчетным данным\r\nСмотрите закладку "
+                          "\"Лог\"!\r\n");
+    w->FormActivate();
+    EXPECT_EQ(0u, messages.PendingExpectations());
 }
 
 // A hanging node typed into the table but not on the plan: the question

@@ -227,6 +227,7 @@ void ShowCalcResults(TNetworkTables& t, TCalcContext& c) {
     t.TablDan.EndUpdate();
     WriteFanResults(t.TablVen, c);
     WriteFlowUnitHeadings(t, FlowUnitOf(c));
+    WriteRunHeadings(t, !NormalModeRun(c));
     ComputeNodePressures(c);
 }
 

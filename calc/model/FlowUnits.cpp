@@ -159,6 +159,12 @@ void WriteFlowUnitHeadings(TNetworkTables& t, int unit) {
     t.TablPotr.SetCells(3, 1, Ru(perSecond ? "расход, м3/с" : "расход, м3/мин"));
 }
 
+void WriteRunHeadings(TNetworkTables& t, bool emergency) {
+    // The widths of the report's columns hold these texts.
+    t.TablDan.SetCells(13, 0, Ru(emergency ? "Ск.ав" : "Скор."));
+    t.TablDan.SetCells(14, 0, Ru(emergency ? "Депр.ав." : "Депресс."));
+}
+
 bool SwitchFlowCell(TStringGridModel& g, int col, int row, int fromUnit, int toUnit,
                     bool consumerForm) {
     fromUnit = KnownUnit(fromUnit);

@@ -49,6 +49,10 @@ void WriteFlowCell(TStringGridModel& g, int col, int row, double flowPerSecond, 
 // The headings that name the flow unit: the flow of the fan table and its
 // reverse-mode twin, the consumer table's required and computed flows.
 void WriteFlowUnitHeadings(TNetworkTables& t, int unit);
+// The speed and depression columns of the branch table belong to the run
+// written last; after a fire or a failure their headings say it is the
+// emergency one, so that a row is not read as the normal flow's.
+void WriteRunHeadings(TNetworkTables& t, bool emergency);
 
 // One flow cell from `fromUnit` to `toUnit`: a cell that shows the text
 // typed in `toUnit` gets it back; a number it holds is converted; a text is

@@ -2,6 +2,7 @@
 #include "calc/engine/NaturalDistribution.h"
 #include "calc/engine/NetworkPreparation.h"
 #include "calc/engine/StabilityAnalysis.h"
+#include "calc/files/NetworkDataText.h"
 #include "calc/testing/NetworkBuilder.h"
 #include "calc/window/CalcDialogs.h"
 
@@ -15,6 +16,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
 
 using namespace arv;
 using arv::test::TScriptedMessages;
@@ -307,6 +309,16 @@ TEST_F(FireInAFace, APositiveDepressionHasNoCriticalOneAndSharesItsLineInTheText
     EXPECT_EQ(c.SmokedBranchMark[4], 4);
     EXPECT_FALSE(t.TablDan.Cells(19, fireRow).empty());
     EXPECT_TRUE(FileExists(ProgramDir() + "rvust.txt"));
+    // Speed and depression are the fire run's and say so, also when read
+    // back from the data text; the natural run names them plainly again.
+    EXPECT_EQ(Utf8(t.TablDan.Cells(14, 0)), "Депр.ав.");
+    auto t2 = std::make_unique<TNetworkTables>();
+    auto c2 = std::make_unique<TCalcContext>();
+    t2->InitTables();
+    ParseNetworkDataText(BuildNetworkDataText(t, c), *t2, *c2);
+    EXPECT_EQ(Utf8(t2->TablDan.Cells(13, 0)), "Ск.ав");
+    Rasc_ERClick(t, c);
+    EXPECT_EQ(Utf8(t.TablDan.Cells(14, 0)), "Депресс.");
 }
 
 TEST_F(FireInAFace, ANegativeDepressionReportsTheDepressionThatStopsTheAir) {
