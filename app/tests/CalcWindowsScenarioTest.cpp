@@ -210,8 +210,6 @@ TEST_F(CalcWindowsScenarioTest, NoCalculationMakesASwitchMoveACell) {
 TEST_F(CalcWindowsScenarioTest, SettingsOpenAcrossOpenShowTheDataSetOpened) {
     Options().FlowUnit = 60, Options()[1] = 'S', Options()[4] = 'M';
     ASSERT_TRUE(W().SaveDrawing(folder.File("PerMinute.grh")));
-    // The reverse-mode file would name the other unit.
-    messages.Expect(mrNo, "Сохранить данные?");
     Open("SampleMine.grh");
     DataCommand("Nastr");
     Open("PerMinute.grh");

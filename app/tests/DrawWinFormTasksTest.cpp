@@ -7,6 +7,7 @@
 #include "document/Constants.h"
 #include "platform/Cp1251.h"
 #include "platform/Files.h"
+#include "platform/qt/QtBitmap.h"
 #include "platform/qt/QtCanvas.h"
 #include "platform/qt/QtText.h"
 #include "platform/testing/ScriptedServices.h"
@@ -29,6 +30,8 @@ namespace {
 
 struct FormTasksTest : test::SampleProgramTest {
     FormTasksTest() {
+        // The fire's picture is drawn from the program's pictures, as at start-up.
+        InstallQtBitmapCodec();
         p = StartProgram({File("SampleMine.grh")});
         QApplication::processEvents();
     }

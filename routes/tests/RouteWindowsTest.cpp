@@ -340,7 +340,12 @@ TEST_F(RouteWindowsTest, RescueRouteFromTheEndNodeOfItsStartBranch) {
     EXPECT_EQ("5 Штрек", Cell(2, 1));
     EXPECT_EQ("2,3", Cell(5, 1));
     EXPECT_EQ(2, Table().RowCount()); // the heading and the one route
-    // From node 2, where b2 begins, the team is already at the working.
+    // From node 2, where b2 begins, the team is already at the working: a
+    // route is built in the fire's window only.
+    ASSERT_TRUE(w.FormClose());
+    FireMode(4);
+    w.WayVGSHClick();
+    ASSERT_EQ("1 Ствол", Cell(1, 1));
     Table().SetCells(2, 1, Ru("2 Штрек"));
     messages.Expect(mrOk, "Отделение уже у выработки");
     w.ToolCreateClick();
