@@ -210,7 +210,11 @@ TEST_F(CalcWindowsScenarioTest, NoCalculationMakesASwitchMoveACell) {
 TEST_F(CalcWindowsScenarioTest, SettingsOpenAcrossOpenShowTheDataSetOpened) {
     Options().FlowUnit = 60, Options()[1] = 'S', Options()[4] = 'M';
     ASSERT_TRUE(W().SaveDrawing(folder.File("PerMinute.grh")));
+    // Whether the reverse-mode file still counts as unsaved here depends on
+    // what the program read before: any question is answered "Нет".
+    messages.Choose([](const TMessageRequest&) { return int(mrNo); }, nullptr);
     Open("SampleMine.grh");
+    messages.Choose(nullptr, nullptr);
     DataCommand("Nastr");
     Open("PerMinute.grh");
     for (const char* shown : {"м3/мин", "0.001 м3/с", "Модифицированный"})

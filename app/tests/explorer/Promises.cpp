@@ -232,10 +232,10 @@ TCheck OneTask(TSession& s) {
     if (WindowState().OpVetvi && marked(c.ReversedBranchMark) && mode == 0)
         return Broken("e", "reversal marks shown in route mode 0 after a run of kind " +
                                std::string(1, kind));
-    int ticked = 0;
+    std::string ticked;
     for (const char* scheme : {"MsxRasch", "MsxVent", "MsxPLA", "MsxPPog", "MsxN4"})
-        ticked += s.Action(scheme)->isChecked();
-    if (ticked > 1) return Broken("e", std::to_string(ticked) + " schemes ticked");
+        if (s.Action(scheme)->isChecked()) ticked += (ticked.empty() ? "" : " and ") + std::string(scheme);
+    if (ticked.find(" and ") != std::string::npos) return Broken("e", ticked + " ticked");
     return std::nullopt;
 }
 
