@@ -56,6 +56,9 @@ QString U(const char* utf8) {
 
 std::string WithExtension(const std::string& name, const char* ext) {
     std::filesystem::path p(name);
+    // An extension the user typed in other letters is his name: "n0.RTF"
+    // stays "n0.RTF", not a second file beside it.
+    if (AnsiSameText(p.extension().string(), ext)) return name;
     p.replace_extension(ext);
     return p.string();
 }

@@ -54,6 +54,7 @@ struct TSnapshot {
     std::string tables;                       // every table's text
     std::string drawingName, reportName;
     int unit = 1;
+    bool marked = false; // a modified mark is set: a question may come
 };
 
 struct TFailure {

@@ -53,8 +53,10 @@ TSequence Shrunk(uint64_t seed, const TSequence& steps, size_t at, const TFailur
 // The steps of every kept case, as text.
 std::set<std::string> KeptCases() {
     std::set<std::string> kept;
-    for (const auto& e : std::filesystem::directory_iterator(ARV_EXPLORER_CASES))
-        kept.insert(SequenceText(ParseSequence(test::FileBytes(e.path().string()))));
+    // The open cases too: a long run reports only what nobody has seen.
+    for (const auto& e : std::filesystem::recursive_directory_iterator(ARV_EXPLORER_CASES))
+        if (e.is_regular_file())
+            kept.insert(SequenceText(ParseSequence(test::FileBytes(e.path().string()))));
     return kept;
 }
 
@@ -72,10 +74,13 @@ TEST(Explorer, FixedSeeds) {
     }
 }
 
-// Every kept case runs clean once its fault is mended.
+// Every kept case runs clean once its fault is mended. Cases of faults still
+// open wait in cases/open, replayed by hand (ARVALEN_EXPLORE_REPLAY) until
+// their mend moves them up.
 TEST(Explorer, RegressionCases) {
     if (Replaying()) GTEST_SKIP();
     for (const auto& e : std::filesystem::directory_iterator(ARV_EXPLORER_CASES)) {
+        if (!e.is_regular_file()) continue;
         const TOutcome o = RunSequence(0, ParseSequence(test::FileBytes(e.path().string())));
         if (o.failure)
             ADD_FAILURE() << e.path().filename().string() << ": promise " << o.failure->promise

@@ -75,7 +75,10 @@ TCheck NothingLost(TSession& s, const TSnapshot& after) {
                           after.image != s.before.image;
         if (!unsaved.empty() && !asked && left)
             broken = Broken("a", "left with unsaved" + unsaved + " and nothing asked");
-        if (unsaved.empty() && asked) broken = Broken("a", "asked to save with nothing unsaved");
+        // The modified marks may still ask beside the comparison; a question
+        // with neither is one about nothing.
+        if (unsaved.empty() && !s.before.marked && asked)
+            broken = Broken("a", "asked to save with nothing unsaved");
     }
     // What was read or written since is the new reference.
     auto bytes = [](const std::map<std::string, std::string>& files, const std::string& n) {

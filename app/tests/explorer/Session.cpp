@@ -352,6 +352,7 @@ TSnapshot TSession::Snap() {
     auto& report = dynamic_cast<TFOtchetRE&>(ReportEditorHost());
     s.report = report.Editor()->toPlainText().toStdString();
     s.drawingName = W().CurrentFileName();
+    s.marked = W().AnythingModified();
     s.reportName = report.ReportFileName();
     s.unit = c.CalcOptions.FlowUnit;
     return s;
