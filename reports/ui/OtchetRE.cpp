@@ -121,6 +121,7 @@ TFOtchetRE::TFOtchetRE(TDataWindowController& data, QWidget* parent)
 
     // FormCreate
     SetReportFileName(DefaultReportName());
+    derivedName_ = reportFileName_;
     FillFontNames();
     BuildRulerMarks();
     SelectionChange();
@@ -456,6 +457,7 @@ void TFOtchetRE::DrawingReplaced() {
 
 void TFOtchetRE::StartEmpty() {
     SetReportFileName(DefaultReportName());
+    derivedName_ = reportFileName_;
     editor_->clear();
     textFile_.clear();
     readAsPlainText_ = false;
@@ -520,6 +522,13 @@ bool TFOtchetRE::WriteReport(const std::string& fileName) {
 }
 
 bool TFOtchetRE::FileSave() {
+    // A report not yet read or written has no file of its own: it goes by
+    // the drawing's name of now, so a drawing saved under another name takes
+    // its report along instead of leaving it to a file nobody named.
+    if (textFile_.empty() && reportFileName_ == derivedName_) {
+        SetReportFileName(DefaultReportName());
+        derivedName_ = reportFileName_;
+    }
     // A report without a name goes through the dialog, and so does a text
     // that was no RTF (its file is the user's drawing or text, not a report)
     // or an RTF the editor read only in part.

@@ -131,6 +131,9 @@ private:
     // The file the text was last read from or written to; empty when it
     // came from neither.
     std::string textFile_;
+    // The name the report took from the drawing when it started empty; while
+    // it still goes by it and has no file, it follows the drawing's name.
+    std::string derivedName_;
     // The text came from a file that did not read as RTF (a plain text, a
     // drawing, a picture): Save goes through Save As, never over that file.
     bool readAsPlainText_ = false;
