@@ -3,14 +3,11 @@
 // Pick, so that a step replays as it was drawn.
 #include "app/tests/explorer/Explorer.h"
 
-#include "app/PropInspector.h"
 #include "app/tests/MouseEvents.h"
 #include "app/ui/RxDrawGridWidget.h"
 #include "calc/ui/Form1Window.h"
 #include "document/Branch.h"
-#include "platform/Cp1251.h"
 #include "platform/qt/GridView.h"
-#include "platform/qt/QtText.h"
 #include "reports/ui/OtchetRE.h"
 #include "routes/RouteWindows.h"
 #include "routes/ui/RouteFormWindow.h"
@@ -32,21 +29,12 @@ namespace {
 using test::Click;
 using test::Send;
 
-// Keys typed where the keyboard's focus is (or into `w`), letters of any
-// alphabet as a keyboard layout sends them.
-void Type(const QString& text, QWidget* w = nullptr) {
-    for (QChar ch : text) {
-        QWidget* target = w ? w : QApplication::focusWidget();
-        if (!target) return;
-        if (ch.unicode() < 128)
-            QTest::keyClick(target, static_cast<char>(ch.unicode()));
-        else
-            QTest::sendKeyEvent(QTest::Click, target, Qt::Key_unknown, QString(ch), Qt::NoModifier);
-    }
-}
-
 TGCollFigure& Doc(TSession& s) {
     return s.W().Doc();
+}
+
+QWidget* Plan(TSession& s) {
+    return s.p->IDrawWinForm->PaintBox1();
 }
 
 // A branch of the plan, by a parameter: its index among the figures.
@@ -58,6 +46,7 @@ TGBranch* SomeBranch(TSession& s) {
     return branches.empty() ? nullptr : Doc(s).BranchAt(branches[k % branches.size()]);
 }
 
+// The middle of a branch on the screen.
 QPoint Middle(TSession& s, const TGBranch& b) {
     const TPoint m =
         Doc(s).WorldToScreen({(b.Begin().x + b.End().x) / 2, (b.Begin().y + b.End().y) / 2});
@@ -72,18 +61,11 @@ QPoint NodeOnScreen(TSession& s) {
     return QPoint(c.x, c.y);
 }
 
-QWidget* Plan(TSession& s) {
-    return s.p->IDrawWinForm->PaintBox1();
-}
-
 // The zoom tools, clicked at a node; the hand drags the plan.
 void Zoom(TSession& s) {
-    const std::string tool = s.Pick({"ZoomIn", "ZoomOut", "ToolButtonMove"});
-    s.Trigger(tool.c_str());
+    s.Trigger(s.Pick({"ZoomIn", "ZoomOut", "ToolButtonMove"}).c_str());
     const QPoint at = NodeOnScreen(s);
-    Send(Plan(s), QEvent::MouseButtonPress, at, Qt::LeftButton, Qt::LeftButton);
-    Send(Plan(s), QEvent::MouseMove, at + QPoint(40, 25), Qt::NoButton, Qt::LeftButton);
-    Send(Plan(s), QEvent::MouseButtonRelease, at + QPoint(40, 25), Qt::LeftButton, Qt::NoButton);
+    Drag(Plan(s), at, at + QPoint(40, 25), 1);
     s.Trigger("BSelect");
 }
 
@@ -92,16 +74,6 @@ void ClickBranch(TSession& s) {
     s.Trigger("BSelect");
     if (TGBranch* b = SomeBranch(s)) Click(Plan(s), Middle(s, *b));
     QApplication::processEvents();
-}
-
-void Fire(TSession& s) {
-    ClickBranch(s);
-    s.Trigger("Zad_Pojar");
-}
-
-void DeviceFailure(TSession& s) {
-    ClickBranch(s);
-    s.Trigger("Zad_OtkazVU");
 }
 
 void DrawBranch(TSession& s) {
@@ -114,29 +86,25 @@ void DrawBranch(TSession& s) {
 }
 
 // The move tool takes a node and lets go at another node's place or beside
-// it, over whatever lies between.
+// it, over whatever lies between; now and then the press misses the node by
+// a few pixels.
 void DragNode(TSession& s) {
     s.Trigger("Shaper");
-    // Now and then the press misses the node by a few pixels.
     const QPoint from = NodeOnScreen(s) + QPoint(s.Pick({"0", "0", "12"}) == "12" ? 12 : 0, 0);
     const QPoint to = NodeOnScreen(s) + QPoint(s.Int(-30, 30), 0);
-    Send(Plan(s), QEvent::MouseButtonPress, from, Qt::LeftButton, Qt::LeftButton);
-    for (int k = 1; k <= 4; ++k)
-        Send(Plan(s), QEvent::MouseMove, from + (to - from) * k / 4, Qt::NoButton, Qt::LeftButton);
-    Send(Plan(s), QEvent::MouseButtonRelease, to, Qt::LeftButton, Qt::NoButton);
+    Drag(Plan(s), from, to, 4);
     s.Trigger("BSelect");
 }
 
-// "Перенос группы": a rectangle spanned between two nodes, then a drag.
+// "Перенос группы": a rectangle spanned between two nodes, a drag, and the
+// right button to end it.
 void GroupMove(TSession& s) {
     s.Trigger("BMove");
     const QPoint a = NodeOnScreen(s), b = NodeOnScreen(s);
     Click(Plan(s), a + QPoint(-5, -5));
     Click(Plan(s), b + QPoint(5, 5));
     const QPoint from = (a + b) / 2, to = from + QPoint(s.Int(-60, 60), s.Int(-60, 60));
-    Send(Plan(s), QEvent::MouseButtonPress, from, Qt::LeftButton, Qt::LeftButton);
-    Send(Plan(s), QEvent::MouseMove, to, Qt::NoButton, Qt::LeftButton);
-    Send(Plan(s), QEvent::MouseButtonRelease, to, Qt::LeftButton, Qt::NoButton);
+    Drag(Plan(s), from, to, 1);
     Send(Plan(s), QEvent::MouseButtonPress, to, Qt::RightButton, Qt::RightButton);
     Send(Plan(s), QEvent::MouseButtonRelease, to, Qt::RightButton, Qt::NoButton);
 }
@@ -147,11 +115,6 @@ void Forward(TSession& s) {
     s.Trigger("TBForwardPlan");
     if (TGBranch* b = SomeBranch(s)) Click(Plan(s), Middle(s, *b));
     s.Trigger("BSelect");
-}
-
-void DeleteFigure(TSession& s) {
-    ClickBranch(s);
-    s.Trigger("Del");
 }
 
 // A number row of the property panel: the branch's number or an end's.
@@ -172,46 +135,38 @@ void PropertyNumber(TSession& s) {
     if (QWidget* target = QApplication::focusWidget()) QTest::keyClick(target, Qt::Key_Return);
 }
 
-// Data window: pages, typed cells, F8 on consumers.
-QTabWidget* Notebook(TSession& s) {
-    return s.p->Form1->Notebook();
+// The data window shown on one of its pages.
+void ShowPage(TSession& s, int page) {
+    s.p->Form1->show();
+    s.p->Form1->Notebook()->setCurrentIndex(page);
 }
 
 void Page(TSession& s) {
-    s.p->Form1->show();
-    Notebook(s)->setCurrentIndex(s.Int(0, Notebook(s)->count() - 1));
+    ShowPage(s, s.Int(0, s.p->Form1->Notebook()->count() - 1));
 }
 
-TModGrid* Table(TSession& s, const std::string& name, int& page) {
+// A typed cell of an editable table: the first key opens the cell's
+// editor, the rest go into it; an empty text is Delete.
+void TypeCell(TSession& s) {
     TNetworkTables& t = s.Tables();
     const std::pair<TModGrid*, int> tables[] = {
         {&t.TablDan, PageNetwork},    {&t.TablVen, PageFans},       {&t.TablPotr, PageConsumers},
         {&t.TablDanRev, PageReverse}, {&t.TablVenRev, PageReverse}, {&t.TablID, PageNetwork}};
-    for (auto [grid, p] : tables)
-        if (grid->Name() == name) return page = p, grid;
-    return nullptr;
-}
-
-void TypeCell(TSession& s) {
-    int page = 0;
-    TModGrid* grid =
-        Table(s, s.Pick({"TablDan", "TablVen", "TablPotr", "TablDanRev", "TablID"}), page);
+    const std::string name =
+        s.Pick({"TablDan", "TablVen", "TablPotr", "TablDanRev", "TablID", "TablVenRev"});
     const int col = s.Int(0, 19), row = s.Int(FirstDataRow, 16);
     const std::string text = s.Text({"45,2", "45.2", "0,75333333333333", "0,017", "20", "1e3", "",
                                      "abc", "3", "Лава", std::string(300, '7'), "-1", "84925,92"});
-    s.p->Form1->show();
-    Notebook(s)->setCurrentIndex(page);
+    auto [grid, page] = *std::find_if(std::begin(tables), std::end(tables),
+                                      [&](auto& g) { return g.first->Name() == name; });
+    ShowPage(s, page);
     QApplication::processEvents();
-    TGridView* view = grid ? s.p->Form1->GridView(*grid) : nullptr;
+    TGridView* view = s.p->Form1->GridView(*grid);
     if (!view || !view->isVisible() || col >= grid->ColCount() || row >= grid->RowCount()) return;
     view->setFocus();
     view->setCurrentIndex(view->FromGrid(col, row));
     const QString typed = QString::fromUtf8(text.c_str());
-    if (typed.isEmpty()) {
-        QTest::keyClick(view, Qt::Key_Delete);
-        return;
-    }
-    // The first key opens the cell's editor, the rest go into it.
+    if (typed.isEmpty()) return QTest::keyClick(view, Qt::Key_Delete);
     Type(typed.left(1), view);
     if (QWidget* editor = QApplication::focusWidget(); editor && editor != view) {
         Type(typed.mid(1), editor);
@@ -222,79 +177,101 @@ void TypeCell(TSession& s) {
 // A field of the general page: the mine's name, variant, temperatures,
 // pressures, surface nodes.
 void TypeField(TSession& s) {
-    s.p->Form1->show();
-    Notebook(s)->setCurrentIndex(PageGeneral);
+    ShowPage(s, PageGeneral);
     const std::string name = s.Pick({"NameSh", "NameVar", "NameVarAv", "Tnar", "Psh", "UzPov"});
     const std::string text = s.Text({"x", "12,5", "Шахта", ""});
     auto* edit = s.p->Form1->findChild<QLineEdit*>(QString::fromStdString(name));
     if (!edit || !edit->isVisible()) return;
     edit->setFocus();
-    if (text.empty())
-        QTest::keyClick(edit, Qt::Key_Backspace);
-    else
-        Type(QString::fromUtf8(text.c_str()), edit);
+    if (text.empty()) return QTest::keyClick(edit, Qt::Key_Backspace);
+    Type(QString::fromUtf8(text.c_str()), edit);
 }
 
+// F8 on "Потребители", then a click on another cell, as a user goes on.
 void DeleteConsumer(TSession& s) {
-    s.p->Form1->show();
-    Notebook(s)->setCurrentIndex(PageConsumers);
+    ShowPage(s, PageConsumers);
     QApplication::processEvents();
     TGridView* view = s.p->Form1->GridView(s.Tables().TablPotr);
     view->setFocus();
     view->setCurrentIndex(view->FromGrid(s.Int(0, 5), s.Int(FirstDataRow, 6)));
     QTest::keyClick(view, Qt::Key_F8);
-    // A click on another cell, as a user goes on.
     view->setCurrentIndex(view->FromGrid(0, FirstDataRow));
 }
 
-// "Настройка" of the data window: one radio of a group, then OK or Отмена.
-void Settings(TSession& s, const std::vector<std::string>& radios) {
+// "Настройка" of the data window, shown by its menu (it stays as it was
+// left while open); nullptr when it did not show.
+QDialog* OptionsDialog(TSession& s) {
     s.DataCommand("Nastr");
     auto* dialog = s.p->Form1->findChild<QDialog*>("NasDlg");
-    if (!dialog || !dialog->isVisible()) return;
-    const std::string radio = s.Pick(radios);
+    return dialog && dialog->isVisible() ? dialog : nullptr;
+}
+
+void ClickRadio(QDialog* dialog, const std::string& utf8) {
     for (auto* r : dialog->findChildren<QRadioButton*>())
-        if (r->text() == QString::fromUtf8(radio.c_str())) r->click();
-    auto* box = dialog->findChild<QDialogButtonBox*>();
-    box->button(s.Pick({"OK", "Отмена"}) == "OK" ? QDialogButtonBox::Ok : QDialogButtonBox::Cancel)
+        if (r->text() == QString::fromUtf8(utf8.c_str())) r->click();
+}
+
+void CloseOptions(QDialog* dialog, bool ok) {
+    dialog->findChild<QDialogButtonBox*>()
+        ->button(ok ? QDialogButtonBox::Ok : QDialogButtonBox::Cancel)
         ->click();
 }
 
+const std::vector<std::string> kUnits = {"м3/с", "м3/мин"};
+const std::vector<std::string> kOptions = {"0.1   м3/с", "0.001 м3/с", "Стандартный",
+                                           "Модифицированный"};
+
+// One radio of a group, then OK or Отмена.
+void Settings(TSession& s, const std::vector<std::string>& radios) {
+    QDialog* dialog = OptionsDialog(s);
+    if (!dialog) return;
+    ClickRadio(dialog, s.Pick(radios));
+    CloseOptions(dialog, s.Pick({"OK", "Отмена"}) == "OK");
+}
+
 void Unit(TSession& s) {
-    Settings(s, {"м3/с", "м3/мин"});
+    Settings(s, kUnits);
 }
 
 void Options(TSession& s) {
-    Settings(s, {"0.1   м3/с", "0.001 м3/с", "Стандартный", "Модифицированный"});
+    Settings(s, kOptions);
 }
 
-void NewTable(TSession& s) {
-    s.DataCommand("Nastr");
+// "Настройка" opened and a radio chosen, left open across the steps that
+// follow until OptionsClose answers it.
+void OptionsOpen(TSession& s) {
+    std::vector<std::string> radios = kUnits;
+    radios.insert(radios.end(), kOptions.begin(), kOptions.end());
+    if (QDialog* dialog = OptionsDialog(s)) ClickRadio(dialog, s.Pick(radios));
+}
+
+void OptionsClose(TSession& s) {
     auto* dialog = s.p->Form1->findChild<QDialog*>("NasDlg");
-    if (!dialog || !dialog->isVisible()) return;
-    const auto radios = dialog->findChildren<QRadioButton*>();
+    const bool ok = s.Pick({"OK", "Отмена"}) == "OK";
+    if (dialog && dialog->isVisible()) CloseOptions(dialog, ok);
+}
+
+// "Новая таблица": one button of the dialog's larger group.
+void NewTable(TSession& s) {
+    QDialog* dialog = OptionsDialog(s);
+    if (!dialog) return;
     const int k = s.Int(0, 3);
     for (auto* group : dialog->findChildren<QButtonGroup*>())
         if (group->buttons().size() > 2 && k < group->buttons().size())
             group->buttons()[k]->click();
-    auto* box = dialog->findChild<QDialogButtonBox*>();
-    box->button(s.Pick({"OK", "Отмена"}) == "OK" ? QDialogButtonBox::Ok : QDialogButtonBox::Cancel)
-        ->click();
+    CloseOptions(dialog, s.Pick({"OK", "Отмена"}) == "OK");
 }
 
 // The same data run in both units: the solver's flows of each run.
 void RunBothUnits(TSession& s) {
-    auto* dialog = s.p->Form1->findChild<QDialog*>("NasDlg");
     const TCalcContext& c = DataWindowController().CalcContext();
     for (int k = 0; k < 2; ++k) {
         s.DataCommand("Rasc_ER");
         s.runFlows[k] = c.BranchFlow;
-        s.DataCommand("Nastr");
-        if (!dialog || !dialog->isVisible()) return;
-        const char* other = c.CalcOptions.FlowUnit == 60 ? "м3/с" : "м3/мин";
-        for (auto* r : dialog->findChildren<QRadioButton*>())
-            if (r->text() == QString::fromUtf8(other)) r->click();
-        dialog->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok)->click();
+        QDialog* dialog = OptionsDialog(s);
+        if (!dialog) return;
+        ClickRadio(dialog, c.CalcOptions.FlowUnit == 60 ? "м3/с" : "м3/мин");
+        CloseOptions(dialog, true);
     }
 }
 
@@ -310,8 +287,8 @@ void SaveReopen(TSession& s) {
     if (s.W().CurrentFileName() == name) s.reopenedFrom = image;
 }
 
+// A bookmark's drawing is named as a dialog would name it.
 void OpenBookmark(TSession& s) {
-    // The bookmark names its drawing as a dialog would.
     s.W().Settings.Bookmarks = {{"Other", s.Path("work/Other.grh")}};
     s.named.push_back(s.Path("work/Other.grh"));
     auto* menu = s.p->IDrawWinForm->findChild<QMenu*>("MBookmarks");
@@ -320,17 +297,15 @@ void OpenBookmark(TSession& s) {
         if (a->data().toInt() == 1) a->trigger();
 }
 
-struct TSessionEnd : ISessionEnd {
-    bool AllowsInteraction() override { return true; }
-    void Cancel() override {}
-};
-
 void SessionEnd(TSession& s) {
-    TSessionEnd end;
+    struct : ISessionEnd {
+        bool AllowsInteraction() override { return true; }
+        void Cancel() override {}
+    } end;
     s.p->IDrawWinForm->CommitData(end);
 }
 
-// Route windows: a row filled and built.
+// A route window's first row filled with two branches, then built.
 void BuildRoute(TSession& s) {
     s.Trigger(s.Pick({"WayWorker", "WayVGSH"}) == "WayWorker" ? "WayWorker" : "WayVGSH");
     routes::TRouteFormWindow* form = routes::RouteFormWindow();
@@ -346,132 +321,135 @@ void BuildRoute(TSession& s) {
     if (s.Action("ToolCreate")->isEnabled()) s.Trigger("ToolCreate");
 }
 
-// The report editor: typed text and its menus, by caption.
+// The report editor: typed text, and its menus by caption.
 TFOtchetRE& Report() {
+    ReportEditorHost().ShowEditor();
     return dynamic_cast<TFOtchetRE&>(ReportEditorHost());
 }
 
 void ReportType(TSession& s) {
-    ReportEditorHost().ShowEditor();
-    Type(QString::fromUtf8(s.Text({"Шахта", "x", "1,5"}).c_str()), Report().Editor());
+    QTextEdit* editor = Report().Editor();
+    Type(QString::fromUtf8(s.Text({"Шахта", "x", "1,5"}).c_str()), editor);
 }
 
 void ReportMenu(TSession& s) {
-    ReportEditorHost().ShowEditor();
+    TFOtchetRE& report = Report();
     const std::string caption = s.Pick({"&Новый", "&Открыть...", "&Сохранить", "Сохранить &как",
                                         "Статистика", "Общ.таблица", "Вентиляторы", "Потребители",
                                         "Давление", "Устойчивость", "Расст.стран.", "Разделитель"});
-    for (QAction* a : Report().findChildren<QAction*>())
-        if (a->text() == QString::fromUtf8(caption.c_str())) {
-            a->trigger();
-            break;
-        }
+    for (QAction* a : report.findChildren<QAction*>())
+        if (a->text() == QString::fromUtf8(caption.c_str())) return a->trigger();
 }
-
-#define PLAIN(name, kind, action)                                                                  \
-    { name, kind, nullptr, action }
 
 } // namespace
 
 const std::vector<TCommand>& Commands() {
     using K = TKind;
+    // A row's function acts first, then its action: a menu item or tool
+    // button of the main window ("D:" of the data window).
     static const std::vector<TCommand> commands = {
-        {"Page", K::View, Page},
-        {"ClickBranch", K::View, ClickBranch},
-        {"Zoom", K::View, Zoom},
-        {"TypeCell", K::Data, TypeCell},
-        {"DeleteConsumer", K::Data, DeleteConsumer},
-        {"TypeField", K::Data, TypeField},
-        {"Unit", K::Unit, Unit},
-        {"Options", K::Data, Options},
-        {"NewTable", K::Data, NewTable},
-        {"RunBothUnits", K::Data, RunBothUnits},
-        {"SaveReopen", K::Data, SaveReopen},
-        {"OpenBookmark", K::Data, OpenBookmark},
-        {"SessionEnd", K::Data, SessionEnd},
-        {"Fire", K::Data, Fire},
-        {"DeviceFailure", K::Data, DeviceFailure},
-        {"DrawBranch", K::Data, DrawBranch},
-        {"DragNode", K::Data, DragNode},
-        {"GroupMove", K::Data, GroupMove},
-        {"Forward", K::Data, Forward},
-        {"Delete", K::Data, DeleteFigure},
-        {"PropertyNumber", K::Data, PropertyNumber},
-        {"BuildRoute", K::Data, BuildRoute},
-        {"ReportType", K::Data, ReportType},
-        {"ReportMenu", K::Data, ReportMenu},
-        // The main window's menus and tool bars.
-        PLAIN("New", K::Data, "New1"),
-        PLAIN("Open", K::Data, "Open1"),
-        PLAIN("Save", K::Data, "Save1"),
-        PLAIN("SaveAs", K::Data, "SaveAs1"),
-        PLAIN("ImportMine", K::Data, "Imp_Tresk1"),
-        PLAIN("ExportMine", K::Data, "Exp_Tresk1"),
-        PLAIN("AddBookmark", K::Data, "MAddBook"),
-        PLAIN("GenerateData", K::Data, "MGenDan"),
-        PLAIN("SchemeCheck", K::Data, "MEQ"),
-        PLAIN("AddToTable", K::Data, "AddExt"),
-        PLAIN("NamesFromTable", K::Data, "FromExt"),
-        PLAIN("NormalTask", K::Data, "Zad_ER"),
-        PLAIN("NormalDistribution", K::Data, "NormVozd"),
-        PLAIN("RotateBranch", K::Data, "MRotateBr"),
-        PLAIN("ResetBranchNumber", K::Data, "MResteNBr"),
-        PLAIN("ResetNodeNumbers", K::Data, "MResetNENd"),
-        PLAIN("ResetBranch", K::Data, "MResetBranch"),
-        PLAIN("ResetAllBranches", K::Data, "MResetBranchAll"),
-        PLAIN("HalveScale", K::Data, "ChangeScale"),
-        PLAIN("PlanOptions", K::Data, "Moptions"),
-        PLAIN("FindBranch", K::View, "NBrnSearch"),
-        PLAIN("FindNode", K::View, "NNodeSearch"),
-        PLAIN("FindPla", K::View, "NPlaSearch"),
-        PLAIN("ViewAll", K::View, "ViewAll"),
-        PLAIN("BranchNumbers", K::View, "MNumBr"),
-        PLAIN("NodeNumbers", K::View, "MNumNd"),
-        PLAIN("BranchNames", K::View, "MNameBr"),
-        PLAIN("FireSpread", K::View, "FireVetvi"),
-        PLAIN("Reversed", K::View, "OpVetvi"),
-        PLAIN("Orientation", K::View, "MOrientBr"),
-        PLAIN("AllObjects", K::View, "MsxAll"),
-        PLAIN("SchemeCalc", K::View, "MsxRasch"),
-        PLAIN("SchemeVent", K::View, "MsxVent"),
-        PLAIN("SchemePla", K::View, "MsxPLA"),
-        PLAIN("SchemeFire", K::View, "MsxPPog"),
-        PLAIN("SchemeN4", K::View, "MsxN4"),
-        PLAIN("PropertyPanel", K::View, "Prop"),
-        PLAIN("PrevFigure", K::View, "Prev"),
-        PLAIN("NextFigure", K::View, "Next"),
-        PLAIN("MinersRoutes", K::Data, "WayWorker"),
-        PLAIN("RescueRoutes", K::Data, "WayVGSH"),
-        PLAIN("RouteEdit", K::Data, "ToolEdit"),
-        PLAIN("RouteSave", K::Data, "ToolSave"),
-        PLAIN("RouteShow", K::View, "ToolView"),
-        PLAIN("RouteWindowBack", K::View, "ToolWayOpen"),
-        PLAIN("RouteWindowClose", K::Data, "ToolWayClose"),
-        // The data window's menus (D: its actions).
-        PLAIN("Natural", K::Data, "D:Rasc_ER"),
-        PLAIN("Optimal", K::Data, "D:Rasc_OR"),
-        PLAIN("Ideal", K::Data, "D:Rasc_IR"),
-        PLAIN("Gas", K::Data, "D:Rasc_Konc"),
-        PLAIN("HeatDraught", K::Data, "D:Rasc_TD"),
-        PLAIN("NaturalDraught", K::Data, "D:Rasc_ET"),
-        PLAIN("Resistances", K::Data, "D:Rasc_Sopr"),
-        PLAIN("WindowResistance", K::Data, "D:Rasc_Okno"),
-        PLAIN("DeviceStability", K::Data, "D:Rasc_Ust"),
-        PLAIN("DeviceSummary", K::Data, "D:Rasc_ObUst"),
-        PLAIN("DataFire", K::Data, "D:Rasc_Pog"),
-        PLAIN("FireSummary", K::Data, "D:Rasc_PogUst"),
-        PLAIN("GasTime", K::Data, "D:Rasc_VrPog"),
-        PLAIN("ReportWindow", K::View, "D:Otch"),
-        PLAIN("WordTable", K::View, "D:WordTable"),
-        PLAIN("ExcelTable", K::View, "D:ExcelTable"),
-        PLAIN("WordFire", K::View, "D:WordUstSxP"),
-        PLAIN("ExcelPressure", K::View, "D:ExcelDavl"),
-        PLAIN("ExportVeltor", K::Data, "Exp_Veltor"),
-        PLAIN("Sort", K::Data, "D:Serv_Sort"),
-        PLAIN("Search", K::View, "D:Serv_Poisk"),
-        PLAIN("ToDrawing", K::Data, "D:Serv_Sxema"),
-        PLAIN("FanChart", K::View, "D:Serv_Graf"),
-        PLAIN("TrovelImport", K::Data, "D:Serv_Imp"),
+        {"Page", K::View, nullptr, Page},
+        {"ClickBranch", K::View, nullptr, ClickBranch},
+        {"Zoom", K::View, nullptr, Zoom},
+        {"TypeCell", K::Data, nullptr, TypeCell},
+        {"DeleteConsumer", K::Data, nullptr, DeleteConsumer},
+        {"TypeField", K::Data, nullptr, TypeField},
+        {"Unit", K::Unit, nullptr, Unit},
+        {"Options", K::Data, nullptr, Options},
+        {"NewTable", K::Data, nullptr, NewTable},
+        {"RunBothUnits", K::Data, nullptr, RunBothUnits},
+        {"SaveReopen", K::Data, nullptr, SaveReopen},
+        {"OpenBookmark", K::Data, nullptr, OpenBookmark},
+        {"SessionEnd", K::Data, nullptr, SessionEnd},
+        {"Fire", K::Data, "Zad_Pojar", ClickBranch},
+        {"DeviceFailure", K::Data, "Zad_OtkazVU", ClickBranch},
+        {"DrawBranch", K::Data, nullptr, DrawBranch},
+        {"DragNode", K::Data, nullptr, DragNode},
+        {"GroupMove", K::Data, nullptr, GroupMove},
+        {"Forward", K::Data, nullptr, Forward},
+        {"Delete", K::Data, "Del", ClickBranch},
+        {"PropertyNumber", K::Data, nullptr, PropertyNumber},
+        {"BuildRoute", K::Data, nullptr, BuildRoute},
+        {"ReportType", K::Data, nullptr, ReportType},
+        {"ReportMenu", K::Data, nullptr, ReportMenu},
+        {"New", K::Data, "New1"},
+        {"Open", K::Data, "Open1"},
+        {"Save", K::Data, "Save1"},
+        {"SaveAs", K::Data, "SaveAs1"},
+        {"ImportMine", K::Data, "Imp_Tresk1"},
+        {"ExportMine", K::Data, "Exp_Tresk1"},
+        {"AddBookmark", K::Data, "MAddBook"},
+        {"GenerateData", K::Data, "MGenDan"},
+        {"SchemeCheck", K::Data, "MEQ"},
+        {"AddToTable", K::Data, "AddExt"},
+        {"NamesFromTable", K::Data, "FromExt"},
+        {"NormalTask", K::Data, "Zad_ER"},
+        {"NormalDistribution", K::Data, "NormVozd"},
+        {"RotateBranch", K::Data, "MRotateBr"},
+        {"ResetBranchNumber", K::Data, "MResteNBr"},
+        {"ResetNodeNumbers", K::Data, "MResetNENd"},
+        {"ResetBranch", K::Data, "MResetBranch"},
+        {"ResetAllBranches", K::Data, "MResetBranchAll"},
+        {"HalveScale", K::Data, "ChangeScale"},
+        {"PlanOptions", K::Data, "Moptions"},
+        {"FindBranch", K::View, "NBrnSearch"},
+        {"FindNode", K::View, "NNodeSearch"},
+        {"FindPla", K::View, "NPlaSearch"},
+        {"ViewAll", K::View, "ViewAll"},
+        {"BranchNumbers", K::View, "MNumBr"},
+        {"NodeNumbers", K::View, "MNumNd"},
+        {"BranchNames", K::View, "MNameBr"},
+        {"FireSpread", K::View, "FireVetvi"},
+        {"Reversed", K::View, "OpVetvi"},
+        {"Orientation", K::View, "MOrientBr"},
+        {"AllObjects", K::View, "MsxAll"},
+        {"SchemeCalc", K::View, "MsxRasch"},
+        {"SchemeVent", K::View, "MsxVent"},
+        {"SchemePla", K::View, "MsxPLA"},
+        {"SchemeFire", K::View, "MsxPPog"},
+        {"SchemeN4", K::View, "MsxN4"},
+        {"PropertyPanel", K::View, "Prop"},
+        {"PrevFigure", K::View, "Prev"},
+        {"NextFigure", K::View, "Next"},
+        {"MinersRoutes", K::Data, "WayWorker"},
+        {"RescueRoutes", K::Data, "WayVGSH"},
+        {"RouteEdit", K::Data, "ToolEdit"},
+        {"RouteSave", K::Data, "ToolSave"},
+        {"RouteShow", K::View, "ToolView"},
+        {"RouteWindowBack", K::View, "ToolWayOpen"},
+        {"RouteWindowClose", K::Data, "ToolWayClose"},
+        {"Natural", K::Data, "D:Rasc_ER"},
+        {"Optimal", K::Data, "D:Rasc_OR"},
+        {"Ideal", K::Data, "D:Rasc_IR"},
+        {"Gas", K::Data, "D:Rasc_Konc"},
+        {"HeatDraught", K::Data, "D:Rasc_TD"},
+        {"NaturalDraught", K::Data, "D:Rasc_ET"},
+        {"Resistances", K::Data, "D:Rasc_Sopr"},
+        {"WindowResistance", K::Data, "D:Rasc_Okno"},
+        {"DeviceStability", K::Data, "D:Rasc_Ust"},
+        {"DeviceSummary", K::Data, "D:Rasc_ObUst"},
+        {"DataFire", K::Data, "D:Rasc_Pog"},
+        {"FireSummary", K::Data, "D:Rasc_PogUst"},
+        {"GasTime", K::Data, "D:Rasc_VrPog"},
+        {"ReportWindow", K::View, "D:Otch"},
+        {"WordTable", K::View, "D:WordTable"},
+        {"ExcelTable", K::View, "D:ExcelTable"},
+        {"WordFire", K::View, "D:WordUstSxP"},
+        {"ExcelPressure", K::View, "D:ExcelDavl"},
+        {"ExportVeltor", K::Data, "Exp_Veltor"},
+        {"Sort", K::Data, "D:Serv_Sort"},
+        {"Search", K::View, "D:Serv_Poisk"},
+        {"ToDrawing", K::Data, "D:Serv_Sxema"},
+        {"FanChart", K::View, "D:Serv_Graf"},
+        {"TrovelImport", K::Data, "D:Serv_Imp"},
+        {"OptionsOpen", K::View, nullptr, OptionsOpen},
+        {"OptionsClose", K::Data, nullptr, OptionsClose},
+        // The reverse-mode items, reached though their menu is hidden.
+        {"ReversePrepare", K::Data, "D:Av_SD"},
+        {"ReverseNatural", K::Data, "D:Av_RasER"},
+        {"ReverseFire", K::Data, "D:Av_RasUP"},
+        {"ReverseGas", K::Data, "D:Av_Konc"},
+        {"ReverseGasTime", K::Data, "D:Av_VrPog"},
     };
     return commands;
 }

@@ -39,8 +39,8 @@ class TSession;
 struct TCommand {
     const char* name;
     TKind kind;
-    void (*run)(TSession&);
-    const char* action = nullptr; // else a menu action: main window's, "D:" data window's
+    const char* action;               // a menu action: the main window's, "D:" the data window's
+    void (*run)(TSession&) = nullptr; // what the step does before the action
 };
 const std::vector<TCommand>& Commands();
 const TCommand* FindCommand(const std::string& name);
@@ -117,6 +117,15 @@ private:
 };
 
 std::optional<TFailure> CheckPromises(TSession& s);
+
+// Keys as a keyboard sends them, typed where the focus is or into `w`; a
+// drag with the left button, moved in `moves` steps.
+void Type(const QString& text, QWidget* w = nullptr);
+void Drag(QWidget* w, QPoint from, QPoint to, int moves);
+// Where two texts part: the first line that differs, as before -> after;
+// and the first byte at which two images differ.
+std::string Difference(const std::string& before, const std::string& after);
+std::string ByteDifference(const std::string& before, const std::string& after);
 
 // Runs the sequence on a fresh program; the failure and the step it came at.
 // Going on past a failure, it holds every step's failure.

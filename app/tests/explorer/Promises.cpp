@@ -4,14 +4,12 @@
 
 #include "document/Branch.h"
 #include "platform/Cp1251.h"
-#include "routes/RouteWindows.h"
+#include "platform/NumberParse.h"
 
-#include <cmath>
 #include <set>
 #include <sstream>
 
 namespace arv::explore {
-using test::ButtonResults;
 using test::TShownMessage;
 namespace {
 
@@ -19,24 +17,6 @@ using TCheck = std::optional<TFailure>;
 
 TCheck Broken(const char* promise, const std::string& detail) {
     return TFailure{promise, detail};
-}
-
-// Where two texts part: the first line that differs, as before -> after.
-std::string Difference(const std::string& before, const std::string& after) {
-    std::istringstream b(before), a(after);
-    for (std::string lb, la; bool(std::getline(b, lb)) | bool(std::getline(a, la));
-         lb.clear(), la.clear())
-        if (lb != la)
-            return ": " + Cp1251ToUtf8(lb.substr(0, 160)) + " -> " +
-                   Cp1251ToUtf8(la.substr(0, 160));
-    return "";
-}
-
-// The first byte at which two images differ.
-std::string ByteDifference(const std::string& before, const std::string& after) {
-    size_t at = 0;
-    while (at < before.size() && at < after.size() && before[at] == after[at]) ++at;
-    return " at byte " + std::to_string(at) + " of " + std::to_string(after.size());
 }
 
 bool Has(const std::string& text, const char* utf8) {
@@ -47,6 +27,12 @@ bool Has(const std::string& text, const char* utf8) {
 std::vector<TShownMessage> StepMessages(TSession& s) {
     const auto& shown = s.messages.Shown();
     return {shown.begin() + static_cast<long>(s.shownBefore), shown.end()};
+}
+
+// A file's bytes in a snapshot; nothing where it is missing.
+std::optional<std::string> Bytes(const TSnapshot& shot, const std::string& path) {
+    auto f = shot.files.find(path);
+    return f == shot.files.end() ? std::nullopt : std::optional(f->second);
 }
 
 // A question whether to save what would otherwise be lost.
@@ -81,13 +67,9 @@ TCheck NothingLost(TSession& s, const TSnapshot& after) {
             broken = Broken("a", "asked to save with nothing unsaved");
     }
     // What was read or written since is the new reference.
-    auto bytes = [](const std::map<std::string, std::string>& files, const std::string& n) {
-        auto f = files.find(n);
-        return f == files.end() ? std::optional<std::string>() : f->second;
-    };
     auto touched = [&](const std::vector<std::string>& names) {
         for (const std::string& n : names)
-            if (bytes(s.before.files, n) != bytes(after.files, n)) return true;
+            if (Bytes(s.before, n) != Bytes(after, n)) return true;
         return false;
     };
     const std::string stem = ChangeFileExt(after.drawingName, "");
@@ -106,17 +88,18 @@ TCheck NothingLost(TSession& s, const TSnapshot& after) {
 // files') where a save was asked for.
 TCheck NoFileUnasked(TSession& s, const TSnapshot& after) {
     // Commands that save the data set as they are built to (the optimal and
-    // ideal runs and the gas spread time save it first).
-    static const std::set<std::string> saving = {"Save",  "SaveReopen", "Optimal",
-                                                 "Ideal", "GasTime",    "ReportMenu"};
+    // ideal runs, the gas spread time and the reverse-mode runs save first).
+    static const std::set<std::string> saving = {"Save",           "SaveReopen",  "Optimal",
+                                                 "Ideal",          "GasTime",     "ReportMenu",
+                                                 "ReverseNatural", "ReverseFire", "ReverseGasTime"};
     bool saves = saving.count(s.command->name) > 0;
     for (const std::string& a : s.agreed) saves |= a.rfind("Yes ", 0) == 0 && Has(a, "Сохран");
     s.known.insert(s.named.begin(), s.named.end());
     std::set<std::string> paths;
-    for (const auto& [path, bytes] : after.files)
-        if (!s.before.files.count(path) || s.before.files.at(path) != bytes) paths.insert(path);
-    for (const auto& [path, bytes] : s.before.files)
-        if (!after.files.count(path)) paths.insert(path);
+    const TSnapshot& before = s.before;
+    for (const TSnapshot* shot : {&before, &after})
+        for (const auto& [path, bytes] : shot->files)
+            if (Bytes(s.before, path) != Bytes(after, path)) paths.insert(path);
     for (const std::string& path : paths) {
         const std::filesystem::path f(path);
         // The program's own files in its folder: its settings and the work
@@ -185,13 +168,10 @@ TCheck SameNetwork(TSession& s) {
     for (int32_t i = 0; i < doc.Count(); ++i)
         if (TGBranch* b = doc.BranchAt(i)) plan[b->number] = {b->beginNode, b->endNode};
     const TModGrid& dan = s.Tables().TablDan;
-    for (int r = FirstDataRow; r < dan.RowCount(); ++r) {
-        int32_t n, b, e;
-        if (std::istringstream(Trim(dan.Cells(0, r))) >> n &&
-            std::istringstream(Trim(dan.Cells(1, r))) >> b &&
-            std::istringstream(Trim(dan.Cells(2, r))) >> e)
+    for (int r = FirstDataRow, n, b, e; r < dan.RowCount(); ++r)
+        if (TryStrToInt(Trim(dan.Cells(0, r)), n) && TryStrToInt(Trim(dan.Cells(1, r)), b) &&
+            TryStrToInt(Trim(dan.Cells(2, r)), e))
             tables[n] = {b, e};
-    }
     // An end the plan leaves unnumbered (after "Сбросить номера узлов") says
     // nothing against the tables.
     for (const auto& [n, ends] : plan)
@@ -237,7 +217,8 @@ TCheck OneTask(TSession& s) {
                                std::string(1, kind));
     std::string ticked;
     for (const char* scheme : {"MsxRasch", "MsxVent", "MsxPLA", "MsxPPog", "MsxN4"})
-        if (s.Action(scheme)->isChecked()) ticked += (ticked.empty() ? "" : " and ") + std::string(scheme);
+        if (s.Action(scheme)->isChecked())
+            ticked += (ticked.empty() ? "" : " and ") + std::string(scheme);
     if (ticked.find(" and ") != std::string::npos) return Broken("e", ticked + " ticked");
     return std::nullopt;
 }

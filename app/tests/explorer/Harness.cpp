@@ -1,7 +1,9 @@
-// One run of the program for the explorer: its folder, the seeded answers to
-// every question and dialog, the steps' text, and shrinking.
+// The explorer's harness: one run of the program over a folder of its own,
+// the seeded answers to every question and dialog, what the promises read
+// after a step, the steps' text, and the keyboard and mouse.
 #include "app/tests/explorer/Explorer.h"
 
+#include "app/tests/MouseEvents.h"
 #include "calc/files/NetworkDataText.h"
 #include "calc/files/SchemeImport.h"
 #include "converter/tests/SampleMine.h"
@@ -13,6 +15,7 @@
 #include "reports/ui/OtchetRE.h"
 
 #include <QDialog>
+#include <QTest>
 #include <QTextEdit>
 #include <QTimer>
 
@@ -97,6 +100,43 @@ TSequence ParseSequence(const std::string& text) {
     for (std::string line; std::getline(in, line);)
         if (auto s = TStep::Parse(line)) steps.push_back(*s);
     return steps;
+}
+
+// ---------------------------------------------------------------- input
+
+void Type(const QString& text, QWidget* w) {
+    for (QChar ch : text) {
+        QWidget* target = w ? w : QApplication::focusWidget();
+        if (!target) return;
+        if (ch.unicode() < 128)
+            QTest::keyClick(target, static_cast<char>(ch.unicode()));
+        else
+            QTest::sendKeyEvent(QTest::Click, target, Qt::Key_unknown, QString(ch), Qt::NoModifier);
+    }
+}
+
+void Drag(QWidget* w, QPoint from, QPoint to, int moves) {
+    test::Send(w, QEvent::MouseButtonPress, from, Qt::LeftButton, Qt::LeftButton);
+    for (int k = 1; k <= moves; ++k)
+        test::Send(w, QEvent::MouseMove, from + (to - from) * k / moves, Qt::NoButton,
+                   Qt::LeftButton);
+    test::Send(w, QEvent::MouseButtonRelease, to, Qt::LeftButton, Qt::NoButton);
+}
+
+std::string Difference(const std::string& before, const std::string& after) {
+    std::istringstream b(before), a(after);
+    for (std::string lb, la; bool(std::getline(b, lb)) | bool(std::getline(a, la));
+         lb.clear(), la.clear())
+        if (lb != la)
+            return ": " + Cp1251ToUtf8(lb.substr(0, 160)) + " -> " +
+                   Cp1251ToUtf8(la.substr(0, 160));
+    return "";
+}
+
+std::string ByteDifference(const std::string& before, const std::string& after) {
+    size_t at = 0;
+    while (at < before.size() && at < after.size() && before[at] == after[at]) ++at;
+    return " at byte " + std::to_string(at) + " of " + std::to_string(after.size());
 }
 
 // ---------------------------------------------------------------- session
@@ -366,10 +406,8 @@ std::optional<TFailure> TSession::Run(TStep& step) {
     agreed.clear(), named.clear();
     shownBefore = messages.Shown().size();
     const auto start = std::chrono::steady_clock::now();
-    if (command->run)
-        command->run(*this);
-    else
-        Trigger(command->action);
+    if (command->run) command->run(*this);
+    if (command->action) Trigger(command->action);
     QApplication::processEvents();
     seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     step_ = nullptr;
@@ -401,40 +439,6 @@ TOutcome RunSequence(uint64_t seed, TSequence steps, size_t generate, bool goOn)
     }
     out.steps = steps;
     return out;
-}
-
-namespace {
-bool StillFails(uint64_t seed, const TSequence& steps, const std::string& promise) {
-    const TOutcome o = RunSequence(seed, steps, 0, true);
-    return !o.failures.empty() && o.failures.back().first + 1 == steps.size() &&
-           o.failures.back().second.promise == promise;
-}
-} // namespace
-
-TSequence Shrink(uint64_t seed, TSequence steps, const std::string& promise) {
-    // Steps dropped, the last kept (it broke the promise): first halves,
-    // then one at a time.
-    for (size_t chunk = steps.size() / 2; chunk >= 1; chunk /= 2)
-        for (size_t at = 0; at + chunk < steps.size();) {
-            TSequence shorter = steps;
-            shorter.erase(shorter.begin() + at, shorter.begin() + at + chunk);
-            if (StillFails(seed, shorter, promise))
-                steps = shorter;
-            else
-                at += chunk;
-        }
-    // Typed texts made plain: shorter, then a bare digit.
-    for (TStep& step : steps)
-        for (std::string& arg : step.args) {
-            for (const std::string& plain : {std::string("1"), std::string(), arg.substr(0, 3)}) {
-                if (plain == arg || arg.size() < 4) continue;
-                const std::string kept = arg;
-                arg = plain;
-                if (StillFails(seed, steps, promise)) break;
-                arg = kept;
-            }
-        }
-    return steps;
 }
 
 } // namespace arv::explore
