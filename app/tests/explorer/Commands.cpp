@@ -262,9 +262,12 @@ void NewTable(TSession& s) {
     CloseOptions(dialog, s.Pick({"OK", "Отмена"}) == "OK");
 }
 
-// The same data run in both units: the solver's flows of each run.
+// The same data run in both units: the solver's flows of each run. The
+// options are the same for both: a dialog left open is cancelled first.
 void RunBothUnits(TSession& s) {
     const TCalcContext& c = DataWindowController().CalcContext();
+    if (auto* open = s.p->Form1->findChild<QDialog*>("NasDlg"); open && open->isVisible())
+        CloseOptions(open, false);
     for (int k = 0; k < 2; ++k) {
         s.DataCommand("Rasc_ER");
         s.runFlows[k] = c.BranchFlow;
@@ -283,6 +286,7 @@ void SaveReopen(TSession& s) {
     s.reopenedFrom.clear();
     if (s.W().DrawingModified || s.W().CurrentFileName() != name || !FileExists(name)) return;
     s.dialogs.Answer(name, 1);
+    s.named.push_back(name);
     s.Trigger("Open1");
     if (s.W().CurrentFileName() == name) s.reopenedFrom = image;
 }

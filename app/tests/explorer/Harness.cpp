@@ -426,9 +426,13 @@ TOutcome RunSequence(uint64_t seed, TSequence steps, size_t generate, bool goOn)
         s.fresh = i >= given;
         if (s.fresh) steps[i].name = commands[s.rng() % commands.size()].name;
         const std::optional<TFailure> failure = s.Run(steps[i]);
-        if (std::getenv("ARVALEN_EXPLORE_TRACE"))
+        // The trace: each step with its time and the messages it showed.
+        if (std::getenv("ARVALEN_EXPLORE_TRACE")) {
             std::cerr << std::fixed << std::setprecision(2) << s.seconds << " s  "
                       << steps[i].Text() << "\n";
+            for (size_t m = s.shownBefore; m < s.messages.Shown().size(); ++m)
+                std::cerr << "        > " << Cp1251ToUtf8(s.messages.Shown()[m].text) << "\n";
+        }
         if (!failure) continue;
         out.failures.emplace_back(i, *failure);
         if (!out.failure) out.failure = failure, out.at = i;

@@ -74,7 +74,9 @@ TCheck NothingLost(TSession& s, const TSnapshot& after) {
     };
     const std::string stem = ChangeFileExt(after.drawingName, "");
     const std::string stemBefore = ChangeFileExt(s.before.drawingName, "");
-    const bool another = after.drawingName != s.before.drawingName;
+    // A drawing named in a dialog is read or written, even under the same name.
+    const bool another = after.drawingName != s.before.drawingName ||
+                         std::count(s.named.begin(), s.named.end(), after.drawingName);
     if (another || touched({after.drawingName})) s.baseline["drawing"] = after.image;
     if (another || touched({stem + ".id", stem + ".rev", stemBefore + ".id", stemBefore + ".rev"}))
         s.baseline["side"] = after.side;
