@@ -440,6 +440,8 @@ const std::vector<TCommand>& Commands() {
         {"ExcelTable", K::View, "D:ExcelTable"},
         {"WordFire", K::View, "D:WordUstSxP"},
         {"ExcelPressure", K::View, "D:ExcelDavl"},
+        {"WordConsumers", K::View, "D:WordPotr"},
+        {"ExcelConsumers", K::View, "D:ExcelPotr"},
         {"ExportVeltor", K::Data, "Exp_Veltor"},
         {"Sort", K::Data, "D:Serv_Sort"},
         {"Search", K::View, "D:Serv_Poisk"},
