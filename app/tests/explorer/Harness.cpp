@@ -183,6 +183,9 @@ TSession::TSession(uint64_t seed) : rng(seed) {
 }
 
 TSession::~TSession() {
+    // The settings' state outlives the windows: a dialog left open is closed
+    // with the program, as quitting does, so that the next run starts clean.
+    if (auto* d = p->Form1->findChild<QDialog*>("NasDlg"); d && d->isVisible()) d->reject();
     p.reset();
     WindowState() = TWindowState{};
     messages.AllowAny();
