@@ -71,6 +71,10 @@ bool TIDrawWin::SaveDrawing(const std::string& fileName) {
         // A consumer edit not yet taken into the branch table goes with it.
         dataWindow_->Tables().CommitConsumerEdits();
         c.NetworkDataText = BuildNetworkDataText(dataWindow_->Tables(), c);
+        // The labels' links to the table rows are written too: made from the
+        // tables written, as the drawing read back makes them.
+        IndexCalcDataGrids();
+        LinkBranchesToCalcData();
     }
     std::string error;
     // The symbol text typed in the editor goes with the drawing.

@@ -150,6 +150,10 @@ void TIDrawWin::ResetCompanions() {
         dataWindow_->DataSetReplaced();
     }
     IndexCalcDataGrids();
+    // The labels' links to the table rows go into the file: made now, as at
+    // the start, so that what Save writes does not wait on the next command
+    // that links them (a sort, a run, the window's activation).
+    LinkBranchesToCalcData();
     // The report was asked about: it starts empty under the data's name.
     ReportEditorHost().DrawingReplaced();
     // What was read (or, for a new drawing, nothing) is what the files hold.
