@@ -339,8 +339,8 @@ bool TDataWindowController::Dan_SaveAsClick() {
 }
 
 bool TDataWindowController::ReplaceDrawing(const std::function<bool()>& load) {
-    // The drawing window asks about everything of its drawing, the data too,
-    // and tells when another data set came.
+    // The drawing window asks about everything of its drawing, the data too;
+    // the data set tells that another came once the command ends.
     if (DrawingHost().Exists()) return DrawingHost().ReplaceDrawing(load);
     return AskSaveData() && load();
 }
