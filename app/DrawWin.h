@@ -587,10 +587,8 @@ private:
     // The file of that name holds the drawing shown: it was read from there
     // or saved there. An imported drawing only takes its name.
     bool nameHoldsDrawing_ = false;
-    // The drawing file's bytes as last read or written, with the view it
-    // had then.
-    std::string savedDrawing_;
-    bool savedNoted_ = false;
+    // The view the drawing file holds: the data set keeps the file's bytes,
+    // which are compared with this view in place of the one shown.
     int32_t savedSchemeKind_ = 0;
     std::array<TSchemeRecord, kSchemeCount> savedViews_{};
     std::string surfaceNodes_;

@@ -47,8 +47,11 @@ TFileDialogRequest SaveDialog1(int filterIndex, const std::string& fileName) {
 // another name asks about that one, when it exists. True to write.
 bool MayWrite(const TFileDialogRequest& r, const std::string& written) {
     if (written == r.fileName || !FileExists(written)) return true;
-    return MessageBox(Format(Ru("OK для перезаписи %s"), {written}), "", TMsgButtons::YesNoCancel,
-                      TMsgIcon::Question) == mrYes;
+    if (MessageBox(Format(Ru("OK для перезаписи %s"), {written}), "", TMsgButtons::YesNoCancel,
+                   TMsgIcon::Question) != mrYes)
+        return false;
+    NoteFileKnown(written);
+    return true;
 }
 
 void ShowError(const std::string& text) {
@@ -86,14 +89,15 @@ bool TIDrawWin::SaveDrawing(const std::string& fileName) {
     savedSchemeKind_ = DrawingGlobals().SchemeKind;
     savedViews_ = DrawingGlobals().SchemeViewFlags;
     const std::string bytes = DrawingSaveBytes();
-    const bool ok = WriteFileAtomic(fileName, bytes, &error);
+    const TDocumentWrite written = WriteDocumentFile(fileName, bytes, &error);
+    const bool ok = written == TDocumentWrite::Written;
     if (ok) {
-        savedDrawing_ = ComparedDrawingImage();
-        savedNoted_ = true;
+        if (dataWindow_) dataWindow_->DataSet().DrawingWritten(ComparedDrawingImage());
     } else {
         savedSchemeKind_ = kind;
         savedViews_ = views;
-        ShowError(Ru("Не удалось записать файл ") + fileName + ": " + error);
+        if (written == TDocumentWrite::Failed)
+            ShowError(Ru("Не удалось записать файл ") + fileName + ": " + error);
     }
     if (ok && fileName == currentFileName_) nameHoldsDrawing_ = true;
     Repaint();
@@ -161,8 +165,11 @@ int TIDrawWin::AskReplaceDrawingFile(const std::string& fileName) {
     // An import is named after its mine file: a drawing of that name beside
     // it is another one, replaced only when the user says so.
     if ((fileName == currentFileName_ && nameHoldsDrawing_) || !FileExists(fileName)) return mrYes;
-    return MessageBox(Format(Ru("OK для перезаписи %s"), {fileName}), "", TMsgButtons::YesNoCancel,
-                      TMsgIcon::Question);
+    const int answer = MessageBox(Format(Ru("OK для перезаписи %s"), {fileName}), "",
+                                  TMsgButtons::YesNoCancel, TMsgIcon::Question);
+    // Agreed: the file door lets the save replace it.
+    if (answer == mrYes) NoteFileKnown(fileName);
+    return answer;
 }
 
 void TIDrawWin::Save1Click() {

@@ -19,6 +19,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <optional>
 
 namespace arv {
 
@@ -79,7 +80,13 @@ bool TIDrawWin::AskSaveChanges() {
         return DrawingModified || TablesModified() || (sideTables && Untitled());
     };
     if (drawingUnsaved()) {
-        Save1Click();
+        // Data without a name of their own (read from another initial-data
+        // file) go where the user names them, as the data window's save
+        // sends them, not into the files of the drawing shown.
+        if (dataWindow_ && dataWindow_->CurrentDataFile().empty() && !Untitled())
+            dataWindow_->Dan_SaveClick();
+        else
+            Save1Click();
         if (drawingUnsaved()) return false;
     }
     if (sideTables && !dataWindow_->SaveSideTablesNamed()) return false;
@@ -96,6 +103,10 @@ bool TIDrawWin::FormCloseQuery() {
 
 bool TIDrawWin::ReplaceDrawing(const std::function<bool()>& load) {
     if (!AskSaveChanges()) return false;
+    // The data set that comes is announced once it is whole: loaded, named
+    // and noted as its files hold it.
+    std::optional<TDataSet::TCommandScope> replacing;
+    if (dataWindow_) replacing.emplace(dataWindow_->DataSet());
     if (!load()) {
         Repaint();
         return false;
@@ -146,8 +157,7 @@ void TIDrawWin::ResetCompanions() {
         // The data go by the drawing's name; a drawing without a file has
         // none, so that a save asks for one.
         const bool untitled = currentFileName_ == ProgramDirPath + "untitled.grh";
-        dataWindow_->NameDataSet(untitled ? "" : ChangeFileExt(currentFileName_, ".dan"));
-        dataWindow_->DataSetReplaced();
+        dataWindow_->NameDataSet(untitled ? "" : TDataSet::FileOfSet(currentFileName_, ".dan"));
     }
     IndexCalcDataGrids();
     // The labels' links to the table rows go into the file: made now, as at
@@ -177,12 +187,12 @@ void TIDrawWin::ParseDrawingData() {
     if (!dataWindow_) return;
     TCalcContext& c = dataWindow_->CalcContext();
     TNetworkTables& t = dataWindow_->Tables();
-    const std::string dataFile = ChangeFileExt(currentFileName_, ".dan");
+    const std::string dataFile = TDataSet::FileOfSet(currentFileName_, ".dan");
     if (!c.NetworkDataText.empty())
         ParseNetworkDataText(c.NetworkDataText, t, c);
     else if (FileExists(dataFile))
         LoadNetworkData(dataFile, t, c);
-    const std::string rev = ChangeFileExt(dataFile, ".rev");
+    const std::string rev = TDataSet::FileOfSet(dataFile, ".rev");
     if (FileExists(rev)) LoadReverseData(rev, t);
 }
 

@@ -77,25 +77,22 @@ std::string TIDrawWin::ComparedDrawingImage() {
 }
 
 bool TIDrawWin::DrawingDiffersFromFile() {
-    // Nothing was read or written yet: only the modified marks count.
-    return savedNoted_ && ComparedDrawingImage() != savedDrawing_;
+    return dataWindow_ && dataWindow_->DataSet().DrawingDiffers(ComparedDrawingImage());
 }
 
 bool TIDrawWin::SaveWouldChangeFiles() {
-    return DrawingDiffersFromFile() || (dataWindow_ && dataWindow_->SideFilesDiffer());
+    return DrawingDiffersFromFile() || (dataWindow_ && dataWindow_->DataSet().SideFilesDiffer());
 }
 
 void TIDrawWin::NoteSavedState() {
     savedSchemeKind_ = DrawingGlobals().SchemeKind;
     savedViews_ = DrawingGlobals().SchemeViewFlags;
-    savedDrawing_ = ComparedDrawingImage();
-    savedNoted_ = true;
-    if (dataWindow_) dataWindow_->NoteSideFilesSaved();
+    if (dataWindow_) dataWindow_->DataSet().NoteFilesHold(ComparedDrawingImage());
 }
 
 std::string TIDrawWin::UnsavedWork() {
     std::string work = ComparedDrawingImage();
-    if (dataWindow_) work += dataWindow_->IdImage() + dataWindow_->RevImage();
+    if (dataWindow_) work += dataWindow_->DataSet().IdImage() + dataWindow_->DataSet().RevImage();
     work += ReportEditorHost().SaveBytes();
     routes::TRouteWindows* r = routes::RouteWindows();
     const bool routes = r && r->Form() && r->Form()->Modified;

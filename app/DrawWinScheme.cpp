@@ -21,7 +21,7 @@ void TIDrawWin::SchemeImported(const std::string& drawingFileName) {
     nameHoldsDrawing_ = false;
     // The data go with the drawing's name, as after an open: a save of the
     // data writes the drawing it names.
-    if (dataWindow_) dataWindow_->CurrentDataFile() = ChangeFileExt(drawingFileName, ".dan");
+    if (dataWindow_) dataWindow_->CurrentDataFile() = TDataSet::FileOfSet(drawingFileName, ".dan");
     ShowCaption();
     Repaint();
 }

@@ -2,6 +2,7 @@
 
 #include "document/DrawingGlobals.h"
 #include "platform/Cp1251.h"
+#include "platform/FileDoor.h"
 #include "platform/Files.h"
 #include "platform/Process.h"
 #include "platform/Services.h"
@@ -214,6 +215,7 @@ void TSymbolEditorState::FUOFileOpenClick() {
         return;
     }
     SetText(bytes);
+    NoteFileKnown(request.fileName);
     SymbolFileName = request.fileName;
     Caption = SymbolFileName;
     ReloadLibrary();
@@ -224,7 +226,9 @@ bool TSymbolEditorState::SaveTo(const std::string& name) {
     std::string bytes;
     for (const std::string& l : Lines) bytes += l + "\r\n";
     std::string error;
-    if (WriteFileAtomic(name, bytes, &error)) return true;
+    const TDocumentWrite written = WriteDocumentFile(name, bytes, &error);
+    if (written == TDocumentWrite::Written) return true;
+    if (written == TDocumentWrite::Declined) return false;
     MessageBox(Ru("Не удалось записать файл ") + name + ": " + error, "", TMsgButtons::Ok,
                TMsgIcon::Error);
     return false;

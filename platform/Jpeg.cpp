@@ -1,5 +1,6 @@
 #include "platform/Jpeg.h"
 
+#include "platform/FileDoor.h"
 #include "platform/Files.h"
 
 #include <csetjmp>
@@ -138,7 +139,7 @@ bool SaveJpegFile(const TBitmap32& bitmap, std::string_view fileName, std::strin
         SetError(errorText, "the picture cannot be encoded");
         return false;
     }
-    return WriteFileAtomic(fileName, bytes, errorText);
+    return WriteDocumentFile(std::string(fileName), bytes, errorText) == TDocumentWrite::Written;
 }
 
 bool DecodeJpeg(std::string_view bytes, int scaleDenom, TBitmap32& out, std::string* errorText) {

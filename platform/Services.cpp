@@ -189,8 +189,17 @@ bool SaveFileDialog(TFileDialogRequest& request) {
 
 int AskReplaceFile(const std::string& name) {
     if (!FileExists(name) || ProgramKnowsFile(name)) return mrYes;
-    return MessageBox(Utf8ToCp1251("OK для перезаписи ") + name, "", TMsgButtons::YesNoCancel,
-                      TMsgIcon::Question);
+    const int answer = MessageBox(Utf8ToCp1251("OK для перезаписи ") + name, "",
+                                  TMsgButtons::YesNoCancel, TMsgIcon::Question);
+    if (answer == mrYes) NoteFileKnown(name);
+    return answer;
+}
+
+TDocumentWrite WriteDocumentFile(const std::string& name, std::string_view bytes,
+                                 std::string* errorText) {
+    if (AskReplaceFile(name) != mrYes) return TDocumentWrite::Declined;
+    return WriteFileAtomic(name, bytes, errorText) ? TDocumentWrite::Written
+                                                   : TDocumentWrite::Failed;
 }
 
 TCursor ScreenCursor() {

@@ -5,6 +5,7 @@
 
 #include "calc/window/ProgressWindow.h"
 #include "platform/Cp1251.h"
+#include "platform/FileDoor.h"
 #include "platform/Files.h"
 #include "platform/Process.h"
 #include "platform/Services.h"
@@ -93,6 +94,8 @@ std::string TOfficeExports::NewFileName(TOfficeReport report, const char* extens
 void TOfficeExports::Deliver(const std::string& fileName,
                              const std::function<bool(std::string*)>& write) {
     std::string error;
+    // A new name each time; the door is asked all the same.
+    if (AskReplaceFile(fileName) != mrYes) return;
     if (!ForceDirectories(ExtractFileDir(fileName)) || !write(&error)) {
         MessageBox(Ru("Не удалось записать файл ") + fileName + (error.empty() ? "" : "\n" + error),
                    "", TMsgButtons::Ok, TMsgIcon::Error);

@@ -29,8 +29,8 @@
 #include <QApplication>
 #include <QDialogButtonBox>
 #include <QImage>
-#include <QLabel>
 #include <QInputMethodEvent>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
@@ -46,6 +46,7 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <map>
 
 namespace arv::test {
@@ -1128,6 +1129,39 @@ TEST_F(DrawingCompanionsTest, NoFileIsWrittenThatTheUserDidNotNameOrAgreeTo) {
     Report().FileSave(); // the dialog, cancelled
     EXPECT_FALSE(FileExists(File("untitled.grh")));
     EXPECT_EQ(rtf, Bytes(File("Kept.rtf")));
+    EXPECT_EQ(0u, messages.PendingExpectations());
+}
+
+// Initial data read from another ".id" have no name: an open settings dialog
+// shows their table kind at once, and "Да" saves them through Save As, not
+// into the drawing's files. A document the program did not read or write is
+// replaced only after "Да": a fan library laid there after it was read.
+TEST_F(DrawingCompanionsTest, DataWithoutANameAndUnknownFilesAreWrittenOnlyWhereNamed) {
+    Start();
+    const std::string drawing = Bytes(File("SampleMine.grh"));
+    ASSERT_TRUE(WriteFileAtomic(File("Survey.id"), "R\r\nN;a;b;R;\r\nv;u;u;km;\r\n4;1;2;0,7;\r\n"));
+    DataCommand("Nastr", nullptr);
+    DataCommand("Dan_OpenID", "Survey.id");
+    p->Form1->findChild<QDialog*>("NasDlg")
+        ->findChild<QDialogButtonBox*>()
+        ->button(QDialogButtonBox::Ok)
+        ->click();
+    EXPECT_EQ('R', DataWindowController().CalcContext().CalcOptions[5]);
+    messages.Expect(mrYes, "Сохранить данные?");
+    dialogs.Answer(std::nullopt);
+    Trigger("New1");
+    EXPECT_EQ("grh", dialogs.Requests().back().defaultExt);
+    EXPECT_EQ(drawing, Bytes(File("SampleMine.grh")));
+    EXPECT_FALSE(FileExists(File("SampleMine.id")));
+
+    DataCommand("Dan_BiblVen", nullptr);
+    { std::ofstream(File("rvVent.bib"), std::ios::binary) << "A;1;2;3;4;\r\n"; }
+    FanLibrary().Grid.SetCells(0, FirstDataRow, "B");
+    for (int answer : {mrNo, mrYes}) {
+        messages.Expect(answer, "OK для перезаписи " + File("rvVent.bib"));
+        p->Form1->findChild<TFBiblVen*>()->Button("SaveBtn")->click();
+        EXPECT_EQ(answer == mrNo, Bytes(File("rvVent.bib")) == "A;1;2;3;4;\r\n");
+    }
     EXPECT_EQ(0u, messages.PendingExpectations());
 }
 

@@ -1,6 +1,7 @@
 #include "app/ui/PrintWindows.h"
 
 #include "platform/Cp1251.h"
+#include "platform/FileDoor.h"
 #include "platform/Files.h"
 #include "platform/NumberFormat.h"
 #include "platform/Services.h"
@@ -346,7 +347,7 @@ void TPrintDlg::PokClick() {
         request.defaultExt = "pdf";
         request.fileName = FromQString(destination_.lastPdfFile);
         request.overwritePrompt = true;
-        if (!SaveFileDialog(request)) return;
+        if (!SaveFileDialog(request) || AskReplaceFile(request.fileName) != mrYes) return;
         destination_.lastPdfFile = ToQString(request.fileName);
         // Written beside the file and renamed over it when the print ends
         // well: a print that breaks off leaves the file as it was.

@@ -155,7 +155,8 @@ std::string IdTableText(const TNetworkTables& t, const TCalcOptions& options) {
 }
 
 bool SaveIdTable(const std::string& fileName, TNetworkTables& t, TCalcOptions& options) {
-    if (!WriteFileAtomic(fileName, IdTableText(t, options))) return false;
+    if (WriteDocumentFile(fileName, IdTableText(t, options)) != TDocumentWrite::Written)
+        return false;
     options[3] = 'N';
     t.TablID.Modified = false;
     return true;
@@ -235,7 +236,9 @@ std::string ReverseDataText(const TNetworkTables& t, const TCalcOptions& options
 }
 
 bool SaveReverseData(const std::string& fileName, TNetworkTables& t) {
-    if (!WriteFileAtomic(fileName, ReverseDataText(t, t.CalcContext().CalcOptions))) return false;
+    if (WriteDocumentFile(fileName, ReverseDataText(t, t.CalcContext().CalcOptions)) !=
+        TDocumentWrite::Written)
+        return false;
     t.TablDanRev.Modified = false;
     t.TablVenRev.Modified = false;
     return true;

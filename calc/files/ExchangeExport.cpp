@@ -3,6 +3,7 @@
 #include "calc/model/DecimalText.h"
 #include "platform/Cp1251.h"
 #include "platform/Errors.h"
+#include "platform/FileDoor.h"
 #include "platform/Files.h"
 #include "platform/NumberFormat.h"
 #include "platform/NumberParse.h"
@@ -225,8 +226,9 @@ void WriteVeltorBranches(const TNetworkTables& t, const TExchangePlan& plan, TLi
 }
 
 // Runs a writer into lines, then puts the file in place; a stop shows its
-// message and writes nothing.
-template <class TWrite> void Export(const std::string& fileName, TWrite write) {
+// message and writes nothing. A document of the user goes through the file
+// door; the converter's input text is the program's own.
+template <class TWrite> void Export(const std::string& fileName, bool document, TWrite write) {
     ExportWrittenFlag() = 0;
     TLineSink lines;
     try {
@@ -240,7 +242,10 @@ template <class TWrite> void Export(const std::string& fileName, TWrite write) {
     }
     TTextFileWriter file(fileName);
     for (const std::string& line : lines) file.WriteLine(line);
-    if (file.Commit()) ExportWrittenFlag() = 1;
+    const bool written = document
+                             ? WriteDocumentFile(fileName, file.Text()) == TDocumentWrite::Written
+                             : file.Commit();
+    if (written) ExportWrittenFlag() = 1;
 }
 
 } // namespace
@@ -252,7 +257,7 @@ uint8_t& ExportWrittenFlag() {
 
 void WriteTreskText(const std::string& fileName, const TNetworkTables& t,
                     const TExchangePlan& plan) {
-    Export(fileName, [&](TLineSink& out) {
+    Export(fileName, false, [&](TLineSink& out) {
         const TExtent e = PlanExtent(plan);
         // A drawing without nodes has no extent: 0 by 0.
         const int width = e.Any ? 10 * static_cast<int>(Round(1.1 * (e.MaxX - e.MinX) / 100.0)) : 0;
@@ -282,7 +287,7 @@ void WriteTreskText(const std::string& fileName, const TNetworkTables& t,
 
 void WriteVeltorText(const std::string& fileName, const TNetworkTables& t,
                      const TExchangePlan& plan) {
-    Export(fileName, [&](TLineSink& out) {
+    Export(fileName, true, [&](TLineSink& out) {
         const TExtent e = PlanExtent(plan);
         out.push_back("99|\"1.0\"");
         out.push_back("0|" + Quoted(t.NameSh) + "|" + Quoted(t.NameVar));

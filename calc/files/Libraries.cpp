@@ -4,6 +4,7 @@
 
 #include "platform/BinaryIo.h"
 #include "platform/Cp1251.h"
+#include "platform/FileDoor.h"
 #include "platform/Files.h"
 #include "platform/NumberFormat.h"
 
@@ -86,6 +87,8 @@ bool ReadLibraryFile(const std::string& fileName, TModGrid& grid, TLibraryKind k
     else
         grid.SetRowCount(n + FirstDataRow);
     grid.EndUpdate();
+    // Shown to the user, who may save over it.
+    NoteFileKnown(fileName);
     return true;
 }
 
@@ -103,7 +106,7 @@ std::string LibraryFileText(const TModGrid& grid) {
 }
 
 bool WriteLibraryFile(const std::string& fileName, const TModGrid& grid, std::string* errorText) {
-    return WriteFileAtomic(fileName, LibraryFileText(grid), errorText);
+    return WriteDocumentFile(fileName, LibraryFileText(grid), errorText) == TDocumentWrite::Written;
 }
 
 bool ImportFanLibraryFile(const std::string& fileName, TModGrid& grid, std::string* errorText) {

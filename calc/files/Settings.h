@@ -20,6 +20,8 @@ struct TNasDlgModel;
 
 // What the network data window keeps in the settings file besides its tables.
 struct TDataWindowSettings {
+    // The name as the file holds it; the data set in force owns the name
+    // and puts it here when the settings are written.
     std::string CurrentDataFile;
     TWindowPlace Place; // section Form1
     // The window and its notebook pages take the table font.

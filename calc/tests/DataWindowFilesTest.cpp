@@ -309,6 +309,28 @@ TEST_F(DataWindowTest, OpenReplacesTheDrawingThroughTheDrawingWindow) {
     EXPECT_TRUE(t.TablDan.Modified);
 }
 
+// Each command that puts another data set into the tables (New, Open, the
+// initial data, an import) tells the plan once, when the tables hold it: an
+// open settings dialog shows the table kind read, not the one before.
+TEST_F(DataWindowTest, AnotherDataSetIsAnnouncedOnceItIsLoaded) {
+    Create();
+    nasDlg.Visible = true;
+    ASSERT_TRUE(w.Dan_NewClick());
+    EXPECT_EQ(1, drawing.dataSets);
+    dialogs.Answer(Write("north.dan", Ru(kDanFile)));
+    w.Dan_OpenClick();
+    EXPECT_EQ(2, drawing.dataSets);
+    EXPECT_EQ(2, nasDlg.NewTableIndex); // 'H'
+    dialogs.Answer(Write("start.id", "R\r\nN;a;b;R;\r\nv;u;u;km;\r\n4;1;2;0,7;\r\n"));
+    w.Dan_OpenIDClick();
+    EXPECT_EQ(3, drawing.dataSets);
+    EXPECT_EQ(1, nasDlg.NewTableIndex); // 'R'
+    // The side files are named after the data set, or not at all.
+    EXPECT_EQ("", w.DataSet().FileNamed(".id"));
+    w.NameDataSet(File("south.dan"));
+    EXPECT_EQ(File("south.rev"), w.DataSet().FileNamed(".rev"));
+}
+
 TEST_F(DataWindowTest, OpenInitialData) {
     Create();
     test::FillSampleNetwork(t);
@@ -419,7 +441,7 @@ TEST_F(DataWindowTest, CloseWritesTheSettings) {
     EXPECT_EQ(File("mine.dan"), ini.ReadString("Name", "FileName", ""));
 
     // A data file name holding a line end cannot be kept: written empty, said.
-    w.WindowSettings().CurrentDataFile = File("two\n[Form1]\nWidhs=1\n.dan");
+    w.CurrentDataFile() = File("two\n[Form1]\nWidhs=1\n.dan");
     messages.Expect(mrOk, "Значения с переводом строки не записаны в файл настроек " +
                               Cp1251ToUtf8(SettingsFileName()) + ": Name/FileName");
     w.FormClose();

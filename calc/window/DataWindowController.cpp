@@ -77,7 +77,8 @@ TDataWindowController::TCommand::~TCommand() {
 
 TDataWindowController::TDataWindowController(TNetworkTables& t, TCalcContext& c,
                                              TNasDlgModel& nasDlg)
-    : Caption(Ru("Arvalen  Тальвер")), t_(t), c_(c), nasDlg_(nasDlg) {
+    : Caption(Ru("Arvalen  Тальвер")), t_(t), c_(c), nasDlg_(nasDlg), dataSet_(t, c) {
+    dataSet_.OnReplaced = [this] { AnnounceDataSet(); };
     StartProgram = [](const std::string& program, const std::vector<std::string>& args) {
         return StartDetached(program, args);
     };
@@ -127,8 +128,8 @@ void TDataWindowController::FormCreate() {
     // The data set takes the drawing's name; without one it has none yet.
     // The untitled drawing of the first start has no file, and so no name.
     std::string drawing = DrawingHost().Untitled() ? "" : DrawingHost().CurrentFileName();
-    CurrentDataFile() = drawing.empty() ? "" : ChangeFileExt(drawing, ".dan");
-    ReportRtfFileName = drawing.empty() ? "" : ChangeFileExt(drawing, ".rtf");
+    CurrentDataFile() = TDataSet::FileOfSet(drawing, ".dan");
+    ReportRtfFileName = TDataSet::FileOfSet(drawing, ".rtf");
     EmptyReportTexts(c_);
 
     if (!c_.NetworkDataText.empty())
@@ -156,6 +157,7 @@ void TDataWindowController::FormClose() {
     // Said once: the settings would otherwise be lost without a word (a
     // program folder that cannot be written, say).
     std::vector<std::string> refused;
+    settings_.CurrentDataFile = dataSet_.DataFile();
     if (!SaveSettings(SettingsFileName(), t_, c_.CalcOptions, settings_, nasDlg_, &refused)) {
         ShowWriteFailure(SettingsFileName());
         return;
@@ -169,81 +171,11 @@ void TDataWindowController::FormClose() {
                "", TMsgButtons::Ok, TMsgIcon::Warning);
 }
 
-bool TDataWindowController::TablesModified() const {
-    return t_.TablDan.Modified || t_.TablVen.Modified || t_.TablPotr.Modified ||
-           t_.TablDavl.Modified;
-}
-
-bool TDataWindowController::SideTablesModified() const {
-    return t_.TablID.Modified || t_.TablDanRev.Modified || t_.TablVenRev.Modified;
-}
-
-namespace {
-
-bool HasRows(const TModGrid& g, int from) {
-    for (int r = from; r < g.RowCount(); ++r)
-        if (!g.Cells(0, r).empty()) return true;
-    return false;
-}
-
-// The side file written, when it may replace what lies at that name.
-bool WriteSideFile(const std::string& name, const std::function<bool()>& save) {
-    if (AskReplaceFile(name) != mrYes) return false;
-    if (save()) return true;
-    ShowWriteFailure(name);
-    return false;
-}
-
-} // namespace
-
-std::string TDataWindowController::IdImage() const {
-    return HasRows(t_.TablID, 1) ? IdTableText(t_, c_.CalcOptions) : "";
-}
-
-std::string TDataWindowController::RevImage() const {
-    return HasRows(t_.TablDanRev, FirstDataRow) || HasRows(t_.TablVenRev, FirstDataRow)
-               ? ReverseDataText(t_, c_.CalcOptions)
-               : "";
-}
-
-bool TDataWindowController::SideFilesDiffer() const {
-    return sideNoted_ && (IdImage() != savedId_ || RevImage() != savedRev_);
-}
-
-void TDataWindowController::NoteSideFilesSaved() {
-    sideNoted_ = true;
-    savedId_ = IdImage();
-    savedRev_ = RevImage();
-}
-
-void TDataWindowController::MarkUnsavedSideTables() {
-    if (!sideNoted_) return;
-    if (IdImage() != savedId_) t_.TablID.Modified = true;
-    if (RevImage() != savedRev_) t_.TablDanRev.Modified = true;
-}
-
 void TDataWindowController::TakeInitialData() {
     if (!t_.TablID.Visible() || !t_.TablID.Modified) return;
     CopyTablIDIntoTablDan();
     ShowBranchTable(true);
     t_.TablDan.Modified = true;
-}
-
-bool TDataWindowController::SaveSideTables(const std::string& dataFile) {
-    if (!SideTablesModified()) return true;
-    if (dataFile.empty()) return false;
-    if (t_.TablID.Modified) {
-        const std::string name = ChangeFileExt(dataFile, ".id");
-        if (!WriteSideFile(name, [&] { return SaveIdTable(name, t_, c_.CalcOptions); }))
-            return false;
-        savedId_ = IdImage();
-    }
-    if (t_.TablDanRev.Modified || t_.TablVenRev.Modified) {
-        const std::string name = ChangeFileExt(dataFile, ".rev");
-        if (!WriteSideFile(name, [&] { return SaveReverseData(name, t_); })) return false;
-        savedRev_ = RevImage();
-    }
-    return true;
 }
 
 bool TDataWindowController::SaveSideTablesNamed() {
@@ -265,15 +197,6 @@ bool TDataWindowController::AskSaveData(bool cancelStops) {
         return SaveSideTablesNamed();
     }
     return DialogAnswer == mrNo || !cancelStops;
-}
-
-void TDataWindowController::TablesSaved() {
-    for (TModGrid* g : {&t_.TablDan, &t_.TablVen, &t_.TablPotr, &t_.TablDavl}) g->Modified = false;
-}
-
-void TDataWindowController::ClearModified() {
-    TablesSaved();
-    for (TModGrid* g : {&t_.TablID, &t_.TablDanRev, &t_.TablVenRev}) g->Modified = false;
 }
 
 bool TDataWindowController::DataFileReads(const std::string& fileName,
@@ -302,6 +225,8 @@ void TDataWindowController::ShowBranchTable(bool showTablDan) {
 void TDataWindowController::EmptyDataSet(TNewPurpose purpose) {
     // Every table of the previous data set, the reverse tables included.
     t_.EmptyAllTables();
+    // Whatever fills the tables next, the announcement waits for the command.
+    dataSet_.Replaced();
     ClearModified();
     for (TModGrid* g : {&t_.TablPotr, &t_.TablDan, &t_.TablVen, &t_.TablDavl}) g->SetFixedRows(2);
     t_.TablID.SetFont(t_.TablDan.FontName(), t_.TablDan.FontSize());
@@ -342,7 +267,7 @@ bool TDataWindowController::Dan_SaveClick() {
         ShowNotAvailable(Ru("Сохранить"));
         return false;
     }
-    const std::string drawing = ChangeFileExt(CurrentDataFile(), ".grh");
+    const std::string drawing = dataSet_.FileNamed(".grh");
     switch (DrawingHost().AskReplaceDrawingFile(drawing)) {
     case mrYes:
         break;
@@ -386,30 +311,25 @@ bool TDataWindowController::Dan_SaveAsClick() {
     request.filter =
         drawing ? Ru("Файлы схем вентиляции (*.grh)|*.grh") : Ru("Начальные данные |*.id");
     request.overwritePrompt = true;
-    request.fileName = CurrentDataFile().empty() ? "" : ChangeFileExt(CurrentDataFile(), ext);
+    request.fileName = dataSet_.FileNamed(ext);
     if (!SaveFileDialog(request)) return false;
     const std::string chosen = FullFileName(request.fileName);
-    const std::string dataFile = ChangeFileExt(chosen, ".dan");
+    const std::string dataFile = TDataSet::FileOfSet(chosen, ".dan");
     // A name typed with another extension writes files the dialog did not
     // ask about.
     for (const char* written : {ext, idShown && drawing ? ".id" : ""}) {
-        const std::string name = *written ? ChangeFileExt(chosen, written) : "";
+        const std::string name = *written ? TDataSet::FileOfSet(chosen, written) : "";
         if (!name.empty() && name != chosen && AskReplaceFile(name) != mrYes) return false;
     }
 
     if (idShown) CopyTablIDIntoTablDan();
     NameDataSet(dataFile);
     if (idShown) {
-        std::string idName = ChangeFileExt(CurrentDataFile(), ".id");
-        if (!SaveIdTable(idName, t_, c_.CalcOptions)) {
-            ShowWriteFailure(idName);
-            return false;
-        }
-        savedId_ = IdImage();
+        if (!dataSet_.WriteIdFile(dataSet_.FileNamed(".id"))) return false;
         ShowBranchTable(true);
     }
     if (drawing) {
-        const std::string grh = ChangeFileExt(dataFile, ".grh");
+        const std::string grh = TDataSet::FileOfSet(dataFile, ".grh");
         if (!DrawingHost().SaveDrawing(grh)) return false;
         // The drawing goes by the name it was saved under, as the data do.
         if (DrawingHost().CurrentFileName() != grh) DrawingHost().DrawingSavedAs(grh);
@@ -419,15 +339,13 @@ bool TDataWindowController::Dan_SaveAsClick() {
 }
 
 bool TDataWindowController::ReplaceDrawing(const std::function<bool()>& load) {
-    // The drawing window asks about everything of its drawing, the data too,
-    // and tells when another data set came.
+    // The drawing window asks about everything of its drawing, the data too;
+    // the data set tells that another came once the command ends.
     if (DrawingHost().Exists()) return DrawingHost().ReplaceDrawing(load);
-    if (!AskSaveData() || !load()) return false;
-    DataSetReplaced();
-    return true;
+    return AskSaveData() && load();
 }
 
-void TDataWindowController::DataSetReplaced() {
+void TDataWindowController::AnnounceDataSet() {
     // No task's results are in the tables that came: the plan says so.
     DrawingHost().CalcResultsReplaced();
     NasDlgDataSetReplaced(nasDlg_, c_.CalcOptions);
@@ -449,7 +367,7 @@ void TDataWindowController::Dan_OpenClick() {
     request.filter = Ru("Данные |*.dan");
     if (!OpenFileDialog(request)) return;
     const std::string dataFile = FullFileName(request.fileName);
-    const std::string drawing = ChangeFileExt(dataFile, ".grh");
+    const std::string drawing = TDataSet::FileOfSet(dataFile, ".grh");
     ReplaceDrawing([&] {
         // The data first, read aside: a file that cannot be read leaves the
         // drawing and the data shown.
@@ -496,10 +414,10 @@ void TDataWindowController::Tresk1Click() {
         ISchemeHost* scheme = SchemeHost();
         if (scheme) scheme->NewDrawing();
         LoadNetworkData(name, t_, c_);
-        CurrentDataFile() = ChangeFileExt(name, ".dan");
+        CurrentDataFile() = TDataSet::FileOfSet(name, ".dan");
         for (TModGrid* g : {&t_.TablDan, &t_.TablVen, &t_.TablDavl}) g->SetFixedRows(2);
         FillBaseFromDataTables(t_);
-        DrawingHost().SetCurrentFileName(ChangeFileExt(CurrentDataFile(), ".grh"));
+        DrawingHost().SetCurrentFileName(dataSet_.FileNamed(".grh"));
         if (scheme) scheme->BuildSchemeFromBase();
         BaseData().Clear();
         return true;
@@ -518,13 +436,12 @@ void TDataWindowController::Dan_OpenIDClick() {
     t_.TablVen.ClearRowsFrom(FirstDataRow);
     ShowBranchTable(false);
     CurrentDataFile().clear();
-    // Another data set is in force.
-    DataSetReplaced();
+    dataSet_.Replaced();
 }
 
 bool TDataWindowController::Dan_SaveRevClick() {
     TCommand command(*this);
-    std::string name = CurrentDataFile().empty() ? "" : ChangeFileExt(CurrentDataFile(), ".rev");
+    std::string name = dataSet_.FileNamed(".rev");
     if (CurrentDataFile().empty()) {
         TFileDialogRequest request;
         request.defaultExt = "rev";
@@ -532,17 +449,10 @@ bool TDataWindowController::Dan_SaveRevClick() {
         request.overwritePrompt = true;
         request.fileName = name;
         if (!SaveFileDialog(request)) return false;
-        CurrentDataFile() = ChangeFileExt(FullFileName(request.fileName), ".dan");
-        name = ChangeFileExt(CurrentDataFile(), ".rev");
-    } else if (AskReplaceFile(name) != mrYes) {
-        return false;
+        CurrentDataFile() = TDataSet::FileOfSet(FullFileName(request.fileName), ".dan");
+        name = dataSet_.FileNamed(".rev");
     }
-    if (!SaveReverseData(name, t_)) {
-        ShowWriteFailure(name);
-        return false;
-    }
-    savedRev_ = RevImage();
-    return true;
+    return dataSet_.WriteRevFile(name);
 }
 
 void TDataWindowController::Dan_CloseClick() {

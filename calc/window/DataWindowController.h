@@ -8,6 +8,7 @@
 #include "calc/files/Settings.h"
 #include "calc/model/CalcModel.h"
 #include "calc/model/NetworkTables.h"
+#include "calc/window/DataSet.h"
 #include "calc/window/NasDlgModel.h"
 #include "calc/window/WindowHosts.h"
 
@@ -98,14 +99,16 @@ public:
 
     // The window's caption; other commands may replace it.
     std::string Caption;
+    // The data set in force: its names, what its files hold, their saves.
+    TDataSet& DataSet() { return dataSet_; }
     // Full name of the current data set; empty until a name is known.
-    std::string& CurrentDataFile() { return settings_.CurrentDataFile; }
+    std::string& CurrentDataFile() { return dataSet_.DataFile(); }
     // The data set goes by this name (empty: none yet), and the caption
     // says so.
     void NameDataSet(const std::string& dataFile);
-    // Another data set took the place of the one shown (New, Open, a
-    // bookmark, an import): an open settings dialog shows its options.
-    void DataSetReplaced();
+    // Another data set took the place of the one shown: announced by the
+    // data set when the command under way ends.
+    void DataSetReplaced() { dataSet_.Replaced(); }
     std::string ReportRtfFileName;
     // The branch that was current when the window last went to the drawing.
     int SchemeBranchNumber = 0;
@@ -120,34 +123,20 @@ public:
     void FormActivate();
     void FormClose();
 
-    // Edits not saved yet: of the tables the drawing file carries (branches,
-    // fans, consumers, nodes), and of those kept in files beside it (the
-    // initial data in ".id", the reverse-mode tables in ".rev").
-    bool TablesModified() const;
-    bool SideTablesModified() const;
+    // Edits not saved yet, as the data set keeps them.
+    bool TablesModified() const { return dataSet_.TablesModified(); }
+    bool SideTablesModified() const { return dataSet_.SideTablesModified(); }
     bool DataModified() const { return TablesModified() || SideTablesModified(); }
-    // The modified side tables written into the ".id" and ".rev" of that
-    // data file's name; false, and said, when one was not written.
-    bool SaveSideTables(const std::string& dataFile);
-    // The side files as a save would write them now, "" for a table without
-    // rows; compared with what was last read or written there.
-    std::string IdImage() const;
-    std::string RevImage() const;
-    bool SideFilesDiffer() const;
-    // The side files are as the data set in force last read or wrote them.
-    void NoteSideFilesSaved();
-    // A side table whose file would change is marked, so that "Да" saves it.
-    void MarkUnsavedSideTables();
+    bool SaveSideTables(const std::string& dataFile) { return dataSet_.SaveSideTables(dataFile); }
+    void MarkUnsavedSideTables() { dataSet_.MarkUnsavedSideTables(); }
     // The shown initial data become the branch table's, as Save As takes
     // them: a drawing saved now carries them and shows them when reopened.
     void TakeInitialData();
     // The modified side tables saved under the data set's name; a data set
     // without one gets it through Save As first. False when not saved.
     bool SaveSideTablesNamed();
-    // The tables the drawing file carries were saved with it.
-    void TablesSaved();
-    // Every table: nothing of the data set shown is unsaved.
-    void ClearModified();
+    void TablesSaved() { dataSet_.TablesSaved(); }
+    void ClearModified() { dataSet_.ClearModified(); }
 
     // "Данные". Each returns false when it was cancelled or saved nothing.
     bool Dan_NewClick(TNewPurpose purpose = TNewPurpose::BeforeLoad);
@@ -252,13 +241,17 @@ private:
     // Refreshes the view once, when the outermost command ends.
     class TCommand {
     public:
-        explicit TCommand(TDataWindowController& w) : w_(w) { ++w_.commandDepth_; }
+        explicit TCommand(TDataWindowController& w) : w_(w), scope_(w.dataSet_) {
+            ++w_.commandDepth_;
+        }
         ~TCommand();
         TCommand(const TCommand&) = delete;
         TCommand& operator=(const TCommand&) = delete;
 
     private:
         TDataWindowController& w_;
+        // Another data set is announced when the outermost command ends.
+        TDataSet::TCommandScope scope_;
     };
 
     void BuildMenus();
@@ -278,6 +271,8 @@ private:
     // The file name of an import: the data set's name and the caption.
     void TakeImportedFileName(const std::string& fileName);
     void EmptyDataSet(TNewPurpose purpose);
+    // What the data set's announcement tells: the plan, the settings dialog.
+    void AnnounceDataSet();
     void ShowBranchTable(bool showTablDan);
     void CopyTablIDIntoTablDan();
     // Shows a page; the branch, fan and consumer tables get their exit
@@ -295,6 +290,7 @@ private:
     TNetworkTables& t_;
     TCalcContext& c_;
     TNasDlgModel& nasDlg_;
+    TDataSet dataSet_;
     TDataWindowSettings settings_;
     IDataWindowView* view_ = nullptr;
     std::vector<TMenu> menus_;
@@ -302,9 +298,6 @@ private:
     int shownPage_ = PageGeneral;
     int commandDepth_ = 0;
     bool calculated_ = false; // a calculation ran in the command under way
-    // The side files' bytes as last read or written.
-    std::string savedId_, savedRev_;
-    bool sideNoted_ = false;
 };
 
 // Column search: the first row below `fromRow` whose cell in `col` equals

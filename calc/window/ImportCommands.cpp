@@ -40,7 +40,7 @@ void RemindSurfaceNodes() {
 
 void TDataWindowController::TakeImportedFileName(const std::string& fileName) {
     PutBranchNumbersInColumnForm(t_.TablDan, FirstDataRow);
-    CurrentDataFile() = ChangeFileExt(fileName, ".dan");
+    CurrentDataFile() = TDataSet::FileOfSet(fileName, ".dan");
     Caption =
         Ru("Распределение воздуха         Тальвер        ") + ExtractFileName(CurrentDataFile());
     DataSetReplaced();

@@ -8,6 +8,7 @@
 #include "calc/window/FanChart.h"
 
 #include "platform/Cp1251.h"
+#include "platform/FileDoor.h"
 #include "platform/Files.h"
 #include "platform/IniFile.h"
 #include "platform/Services.h"
@@ -83,6 +84,9 @@ void TLibraryWindowModel::ReadAgain() {
 }
 
 bool TLibraryWindowModel::SaveBtnClick() {
+    // A file laid there after the library was read is replaced only when
+    // the user agrees.
+    if (AskReplaceFile(FileName()) != mrYes) return false;
     std::string error;
     if (WriteLibraryFile(FileName(), Grid, &error)) {
         Grid.Modified = false;

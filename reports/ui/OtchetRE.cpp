@@ -4,6 +4,7 @@
 #include "calc/files/Settings.h"
 #include "calc/window/DataWindowController.h"
 #include "platform/Cp1251.h"
+#include "platform/FileDoor.h"
 #include "platform/Files.h"
 #include "platform/FontTable.h"
 #include "platform/Help.h"
@@ -498,6 +499,8 @@ bool TFOtchetRE::LoadReportFile(const std::string& fileName) {
     RtfToDocument(doc, *editor_->document());
     SetReportFileName(fileName);
     textFile_ = fileName;
+    // Whether a part was left out is the editor's own question at Save.
+    NoteFileKnown(fileName);
     readAsPlainText_ = plain;
     readInPart_ = !whole;
     editor_->setFocus();
@@ -508,7 +511,9 @@ bool TFOtchetRE::LoadReportFile(const std::string& fileName) {
 
 bool TFOtchetRE::WriteReport(const std::string& fileName) {
     const std::string bytes = WriteRtf(DocumentToRtf(*editor_->document()));
-    if (!WriteFileAtomic(fileName, bytes)) {
+    const TDocumentWrite written = WriteDocumentFile(fileName, bytes);
+    if (written == TDocumentWrite::Declined) return false;
+    if (written == TDocumentWrite::Failed) {
         MessageBox(Format(Ru("Не удается записать файл %s."), {fileName}), "", TMsgButtons::Ok,
                    TMsgIcon::Error);
         return false;
@@ -544,6 +549,7 @@ bool TFOtchetRE::FileSave() {
                                       TMsgButtons::YesNoCancel, TMsgIcon::Question);
         if (answer == mrNo) return FileSaveAs();
         if (answer != mrYes) return false;
+        NoteFileKnown(reportFileName_);
     }
     return WriteReport(reportFileName_);
 }
@@ -559,6 +565,7 @@ bool TFOtchetRE::FileSaveAs() {
         int answer = MessageBox(Format(Ru("OK для перезаписи %s"), {name}), "",
                                 TMsgButtons::YesNoCancel, TMsgIcon::Question);
         if (answer != mrYes) return false;
+        NoteFileKnown(name);
     }
     if (!WriteReport(name)) return false;
     SetReportFileName(name);
@@ -656,8 +663,10 @@ void TFOtchetRE::PrintReport(bool wholeDocument) {
             pdf.setTitle(printer.docName());
             drawn = draw(pdf);
         }
+        if (drawn && !bytes.isEmpty() && AskReplaceFile(file) != mrYes) return;
         if (!drawn || bytes.isEmpty() ||
-            !WriteFileAtomic(file, std::string_view(bytes.constData(), bytes.size())))
+            WriteDocumentFile(file, std::string_view(bytes.constData(), bytes.size())) !=
+                TDocumentWrite::Written)
             MessageBox(Format(Ru("Печать не выполнена: не удается записать файл %s."), {file}), "",
                        TMsgButtons::Ok, TMsgIcon::Error);
         return;

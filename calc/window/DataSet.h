@@ -1,0 +1,99 @@
+// The data set in force and its files: the data file's name, from which the
+// drawing's and the side files' names come; what was last read from or
+// written to the drawing file and to the side files (the initial data ".id",
+// the reverse-mode tables ".rev"); the modified marks of the tables each file
+// carries; the saves of the side files; and the one announcement that
+// another data set is in force. The windows read all of it here.
+#pragma once
+
+#include "calc/model/CalcModel.h"
+#include "calc/model/NetworkTables.h"
+
+#include <functional>
+#include <string>
+
+namespace arv {
+
+class TDataSet {
+public:
+    TDataSet(TNetworkTables& t, TCalcContext& c) : t_(t), c_(c) {}
+    TDataSet(const TDataSet&) = delete;
+    TDataSet& operator=(const TDataSet&) = delete;
+
+    // Full name of the data file (".dan"); "" while the data set has none.
+    std::string& DataFile() { return dataFile_; }
+    const std::string& DataFile() const { return dataFile_; }
+    // The one way a file of a data set is named: any file of it with the
+    // extension of another (".dan", ".grh", ".id", ".rev"); "" for "".
+    static std::string FileOfSet(const std::string& anyFileOfSet, const char* ext);
+    // That file of the data set in force; "" while it has no name.
+    std::string FileNamed(const char* ext) const { return FileOfSet(dataFile_, ext); }
+
+    // Edits not saved yet: of the tables the drawing file carries (branches,
+    // fans, consumers, nodes), and of those kept in the side files.
+    bool TablesModified() const;
+    bool SideTablesModified() const;
+    // The tables the drawing file carries were saved with it.
+    void TablesSaved();
+    // Every table: nothing of the data set shown is unsaved.
+    void ClearModified();
+
+    // The side files as a save would write them now, "" for a table without
+    // rows.
+    std::string IdImage() const;
+    std::string RevImage() const;
+    // What a save would write differs from what was last read or written.
+    // Nothing noted yet: only the modified marks count.
+    bool SideFilesDiffer() const;
+    bool DrawingDiffers(const std::string& drawingImage) const;
+    // The drawing file holds that image now (read or written).
+    void DrawingWritten(const std::string& drawingImage);
+    // The drawing file and the side files hold what a save would write now.
+    void NoteFilesHold(const std::string& drawingImage);
+    // A side table whose file would change is marked, so that "Да" saves it.
+    void MarkUnsavedSideTables();
+
+    // The modified side tables written into the ".id" and ".rev" of that
+    // data file's name, each after the file door agreed; false, and said,
+    // when one was not written.
+    bool SaveSideTables(const std::string& dataFile);
+    // One side table written under that name once the file door agreed;
+    // false, and a failure said, when it was not.
+    bool WriteIdFile(const std::string& name);
+    bool WriteRevFile(const std::string& name);
+
+    // Another data set is in the tables (emptied for one, loaded, imported).
+    // Announced once, when the outermost command under way ends, so that
+    // the listeners see the options and names the load put in place; at
+    // once when no command is under way.
+    void Replaced();
+    // A command that may replace the data set: the announcement waits for
+    // its end.
+    class TCommandScope {
+    public:
+        explicit TCommandScope(TDataSet& d) : d_(d) { ++d_.depth_; }
+        ~TCommandScope();
+        TCommandScope(const TCommandScope&) = delete;
+        TCommandScope& operator=(const TCommandScope&) = delete;
+
+    private:
+        TDataSet& d_;
+    };
+    // The one listener: the data window, which tells the plan and the
+    // settings dialog.
+    std::function<void()> OnReplaced;
+
+private:
+    void Announce();
+
+    TNetworkTables& t_;
+    TCalcContext& c_;
+    std::string dataFile_;
+    // The files' bytes as last read or written.
+    std::string savedDrawing_, savedId_, savedRev_;
+    bool drawingNoted_ = false, sideNoted_ = false;
+    int depth_ = 0;
+    bool replaced_ = false;
+};
+
+} // namespace arv
