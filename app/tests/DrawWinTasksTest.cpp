@@ -232,6 +232,8 @@ TEST_F(SampleTasks, PressureDataAndOrientationSwitches) {
 }
 
 TEST_F(SampleTasks, NormalDistributionMenuGoesBackToThePlaScheme) {
+    messages.Expect(mrOk, "Опрокинутые ветви показываются после задачи \"Отказ вентиляционного "
+                          "устройства\" или \"Пожар в выработке\"");
     w->OpVetviClick();
     WindowState().ShowRoute = 1;
     w->NormVozdClick();
