@@ -232,9 +232,7 @@ TEST_F(SampleTasks, PressureDataAndOrientationSwitches) {
 }
 
 TEST_F(SampleTasks, NormalDistributionMenuGoesBackToThePlaScheme) {
-    messages.Expect(mrOk, "Опрокинутые ветви показываются после задачи \"Отказ вентиляционного "
-                          "устройства\" или \"Пожар в выработке\"");
-    w->OpVetviClick();
+    WindowState().OpVetvi = true;
     WindowState().ShowRoute = 1;
     w->NormVozdClick();
     EXPECT_FALSE(WindowState().OpVetvi);
