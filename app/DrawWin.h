@@ -110,10 +110,11 @@ public:
     // records' PLA-position switch. One flag, kept where the drawing reads
     // it; the menu and the route commands read the same.
     bool& MsxPLA = WindowState().MsxPLA;
-    // The scheme whose item is checked (-1 none); the PLA scheme's item
-    // shows MsxPLA.
+    // The scheme whose item is checked (-1 none). "Схема ПЛА" is ticked
+    // in the PLA scheme only: the PLA positions that another scheme's
+    // options show tick no second scheme item.
     int SchemeItem = 0;
-    bool SchemeChecked(int scheme) const { return scheme == 2 ? MsxPLA : SchemeItem == scheme; }
+    bool SchemeChecked(int scheme) const { return SchemeItem == scheme; }
     // Texts the window shows.
     std::string Caption;
     std::array<std::string, 3> StatusPanels;

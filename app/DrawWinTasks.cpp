@@ -230,7 +230,13 @@ void TIDrawWin::MOrientBrClick() {
     Repaint();
 }
 
+// The marks belong to the task shown: a fire's or a failure's run of the
+// data window shows no task, so its marks would be told of nothing.
 void TIDrawWin::FireVetviClick() {
+    if (Task().Mode() != TShownTask::Fire) {
+        ShowMessage(Ru("Распространение пожара показывается после задачи \"Пожар в выработке\""));
+        return;
+    }
     if (dataWindow_) doc_->MarkBranches(dataWindow_->CalcContext().SmokedBranchMark);
     BranchMarkColour = kRed;
     WindowState().FireVetvi = true;
@@ -240,6 +246,11 @@ void TIDrawWin::FireVetviClick() {
 }
 
 void TIDrawWin::OpVetviClick() {
+    if (Task().Mode() == 0) {
+        ShowMessage(Ru("Опрокинутые ветви показываются после задачи \"Отказ вентиляционного "
+                       "устройства\" или \"Пожар в выработке\""));
+        return;
+    }
     if (dataWindow_) doc_->MarkBranches(dataWindow_->CalcContext().ReversedBranchMark);
     BranchMarkColour = kYellow;
     WindowState().OpVetvi = true;

@@ -1,5 +1,6 @@
 #include "ReportSections.h"
 
+#include "calc/model/FlowUnits.h"
 #include "platform/Cp1251.h"
 #include "platform/Files.h"
 #include "platform/NumberFormat.h"
@@ -53,17 +54,19 @@ TLines ComposeMainTableSection(const TModGrid& table, const TSectionColumns& col
     TLines out;
     if (reversePage) out.push_back(EmergencyLine(nameVarAv));
     out.push_back(Ru("    О Б Щ А Я  Т А Б Л И Ц А"));
+    // One run to a row: after an emergency run its flow stands in the
+    // normal flow's place.
+    const std::vector<int> shown =
+        GeneralTableColumns(table, std::vector<bool>(columns.begin(), columns.end()));
     std::string rule = "!";
-    for (int col = 0; col < SectionColumnCount; ++col)
-        if (columns[col]) rule.append(SectionColumnWidths[col] + 1, '-');
+    for (int col : shown) rule.append(SectionColumnWidths[col] + 1, '-');
     rule.back() = '!';
     rule.front() = '-';
     out.push_back(rule);
     // The heading rows and at most 1500 data rows.
     for (int row = 0; row < table.RowCount() && row <= 1501; ++row) {
         std::string line = "!";
-        for (int col = 0; col < SectionColumnCount; ++col) {
-            if (!columns[col]) continue;
+        for (int col : shown) {
             line += Pad(table.Cells(col, row), SectionColumnWidths[col]);
             line += '!';
         }

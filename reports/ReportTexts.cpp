@@ -3,6 +3,7 @@
 #include "reports/ExcelSheet.h"
 
 #include "calc/model/DecimalText.h"
+#include "calc/model/FlowUnits.h"
 #include "platform/Cp1251.h"
 #include "platform/Services.h"
 
@@ -86,18 +87,23 @@ TReportTable ExcelGridText(const TModGrid& grid, int lastField, std::initializer
 
 } // namespace
 
+std::vector<int> MainTableColumns(const TModGrid& grid, const TReportColumns& columns) {
+    std::vector<bool> chosen(ReportColumnCount);
+    for (int n = 0; n < ReportColumnCount; ++n) chosen[n] = Chosen(columns, n);
+    return GeneralTableColumns(grid, chosen);
+}
+
 TReportTable BuildMainTableText(const TNetworkTables& t, const TReportColumns& columns) {
     const TModGrid& grid = t.TablDan;
     TReportTable table;
     table.Lead = LeadLines(t, "Таблица");
+    const std::vector<int> shown = MainTableColumns(grid, columns);
     TReportRow heading;
-    for (int n = 0; n < ReportColumnCount; ++n)
-        if (Chosen(columns, n)) heading.push_back(Cell(grid, n, 0) + " " + Cell(grid, n, 1));
+    for (int n : shown) heading.push_back(Cell(grid, n, 0) + " " + Cell(grid, n, 1));
     table.Rows.push_back(std::move(heading));
     for (int r = FirstDataRow; r < grid.RowCount(); ++r) {
         TReportRow row;
-        for (int n = 0; n < ReportColumnCount; ++n)
-            if (Chosen(columns, n)) row.push_back(ToCommaDecimalUnquoted(Cell(grid, n, r)));
+        for (int n : shown) row.push_back(ToCommaDecimalUnquoted(Cell(grid, n, r)));
         table.ColumnCount = static_cast<int>(row.size());
         table.Rows.push_back(std::move(row));
     }
@@ -123,13 +129,12 @@ TReportTable ExcelMainTableText(const TNetworkTables& t, const TReportColumns& c
     TReportTable table;
     // The branch type and the working's name are words.
     auto number = [](int n) { return n != 3 && n != 15; };
-    for (int n = 0; n < ReportColumnCount; ++n)
-        if (Chosen(columns, n)) table.NumberColumns.push_back(number(n));
+    const std::vector<int> shown = MainTableColumns(grid, columns);
+    for (int n : shown) table.NumberColumns.push_back(number(n));
     for (int r = 0; r < grid.RowCount(); ++r) {
         TReportRow row;
         std::string line;
-        for (int n = 0; n < ReportColumnCount; ++n) {
-            if (!Chosen(columns, n)) continue;
+        for (int n : shown) {
             row.push_back(ExcelField(Cell(grid, n, r), number(n)));
             line += row.back();
             if (n != ReportColumnCount - 1) line += '\t';

@@ -36,6 +36,9 @@ struct TReportTable {
     std::vector<bool> NumberColumns;
 };
 
+// The columns of the branch table the general table shows for the columns
+// chosen (column 0 always), one run to a row.
+std::vector<int> MainTableColumns(const TModGrid& grid, const TReportColumns& columns);
 // Word forms: lead lines, one heading line (the two heading rows joined by a
 // blank), the data rows. Column 0 is always taken, whatever its box says.
 TReportTable BuildMainTableText(const TNetworkTables& t, const TReportColumns& columns);

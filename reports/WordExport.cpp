@@ -359,11 +359,9 @@ TWordReport WordReportMainTable(const TNetworkTables& t, const TReportColumns& c
     f.FurtherWidth = kMainTableColumnWidth;
     // The name's place among the chosen columns (column 0 always is one).
     int nameColumn = -1;
-    if (columns[kNameGridColumn]) {
-        nameColumn = 1;
-        for (int n = 1; n < kNameGridColumn; ++n)
-            if (columns[n]) ++nameColumn;
-    }
+    const std::vector<int> shown = MainTableColumns(t.TablDan, columns);
+    for (size_t i = 0; i < shown.size(); ++i)
+        if (shown[i] == kNameGridColumn) nameColumn = static_cast<int>(i);
     const int count = std::max({table.ColumnCount, WidestRow(table.Rows), 1});
     const double textWidth = NewDocument(f).TextWidth();
     const TMainTableFit fit = MainTableFit(table.Rows, count, nameColumn, textWidth);

@@ -176,7 +176,7 @@ TEST_F(FormTasksTest, PlaSchemeColoursTheBranchesByTheirPositions) {
     EXPECT_NE(QColor(255, 0, 0), pixel(*onPosition));
     EXPECT_NE(background, pixel(*without));
 
-    // "Позиции ПЛА" unticked in the PLA scheme's options ends both too.
+    // "Позиции ПЛА" unticked in the PLA scheme's options ends the colours only.
     Action("MsxPLA")->trigger();
     ASSERT_TRUE(Action("MsxPLA")->isChecked());
     QTimer::singleShot(0, [] {
@@ -189,9 +189,9 @@ TEST_F(FormTasksTest, PlaSchemeColoursTheBranchesByTheirPositions) {
         options->findChild<QPushButton*>("Button1")->click();
     });
     Action("Moptions")->trigger();
-    EXPECT_FALSE(Action("MsxPLA")->isChecked());
+    EXPECT_TRUE(Action("MsxPLA")->isChecked());
     EXPECT_NE(QColor(255, 0, 0), pixel(*onPosition));
-    // And ticked again in another scheme, it checks the item with the view.
+    // Ticked in another scheme, it colours the plan; that scheme stays ticked alone.
     Action("MsxVent")->trigger();
     QTimer::singleShot(0, [] {
         QWidget* options = QApplication::activeModalWidget();
@@ -200,7 +200,7 @@ TEST_F(FormTasksTest, PlaSchemeColoursTheBranchesByTheirPositions) {
         options->findChild<QPushButton*>("Button1")->click();
     });
     Action("Moptions")->trigger();
-    EXPECT_TRUE(Action("MsxPLA")->isChecked());
+    EXPECT_TRUE(Action("MsxVent")->isChecked() && !Action("MsxPLA")->isChecked());
     EXPECT_EQ(QColor(255, 0, 0), pixel(*onPosition));
     w.DrawingModified = false;
 }

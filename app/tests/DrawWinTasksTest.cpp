@@ -232,7 +232,7 @@ TEST_F(SampleTasks, PressureDataAndOrientationSwitches) {
 }
 
 TEST_F(SampleTasks, NormalDistributionMenuGoesBackToThePlaScheme) {
-    w->OpVetviClick();
+    WindowState().OpVetvi = true;
     WindowState().ShowRoute = 1;
     w->NormVozdClick();
     EXPECT_FALSE(WindowState().OpVetvi);

@@ -854,6 +854,7 @@ TEST_F(DrawingCompanionsTest, EveryCommandAfterAFireLeavesOneTaskShown) {
         {"Rasc_OR", RUN(t.Run("Rasc_OR")), "", 0, 0, 1, 0},
         {"Rasc_Pog", RUN(t.Run("Rasc_Pog")), firesFlows, 0, 0, 1, 0},
         {"Rasc_Ust", RUN(t.Run("Rasc_Ust")), "", 0, 0, 1, 0},
+        {"Rasc_Ust OpVetvi", RUN(t.Run("Rasc_Ust"); t.Run("OpVetvi")), "", 0, 0, 1, 0},
         {"Rasc_PogUst", RUN(t.Run("Rasc_PogUst")), "", 0, 0, 1, 0},
         {"Dan_Open", RUN(t.Run("Dan_Open", "Other.dan")), "", 0, 0, 0, 0},
         {"New1", RUN(t.Run("New1")), "", 0, 0, 0, 0},
@@ -896,11 +897,37 @@ TEST_F(DrawingCompanionsTest, EveryCommandAfterAFireLeavesOneTaskShown) {
         EXPECT_EQ(c.builds, Action("ToolList")->isEnabled());
         EXPECT_EQ(c.window, Action("ToolWayClose")->isEnabled());
         EXPECT_EQ(c.marks, WindowState().FireVetvi && Action("FireVetvi")->isChecked());
+        EXPECT_FALSE(c.mode == 0 && (WindowState().OpVetvi || Action("OpVetvi")->isChecked()));
         int ticked = 0;
         for (int i = 0; i < 6; ++i) ticked += Action(schemes[i])->isChecked();
         EXPECT_LE(ticked, 1);
         EXPECT_EQ(W().SchemeChecked(2), Action("MsxPLA")->isChecked());
     }
+}
+
+// After a reverse-mode run, a fire; the general table reads one run a row (h = R·Q²).
+TEST_F(DrawingCompanionsTest, TheGeneralTableShowsOneRunToARow) {
+    Start();
+    messages.AllowAny();
+    Run("Av_SD");
+    messages.Expect(mrYes, "Не проведен расчет нормального режима. Рассчитаь?");
+    Run("Av_RasER");
+    ASSERT_EQ('A', DataWindowController().CalcContext().CalcOptions[40]);
+    ASSERT_NO_FATAL_FAILURE(Fire());
+    EXPECT_TRUE(p->Form1->GridView(Tables().TablDan)->isColumnHidden(11)); // no fixed columns
+    DataWindowController().NasDlgModel().CheckBox = {1, 0, 0, 0, 1, 0, 0, 0, 0, 0, 0, 1, 0, 0, 1};
+    for (QAction* a : Report().findChildren<QAction*>())
+        if (a->text() == QString::fromUtf8("Общ.таблица")) a->trigger();
+    int fit = 0; // the plain workings; 3 burns
+    for (QString line : Report().Editor()->toPlainText().split('\n')) {
+        const QStringList f = line.replace(',', '.').split('!');
+        const double R = f.value(2).toDouble(), Q = f.value(3).toDouble();
+        fit += f.size() == 6 && QList<int>{1, 2, 4, 7, 9, 11, 14}.contains(f[1].toInt()) &&
+               std::fabs(R * Q * Q - f[4].toDouble()) < 0.006 + 0.011 * R * Q;
+    }
+    EXPECT_EQ(7, fit);
+    Run("Rasc_IR"); // the ideal run's flow in the fan's callout
+    EXPECT_EQ(Tables().TablDan.Cells(11, 11), Branch(10)->callout.texts[0]);
 }
 
 // The routes of a fire are stored under its PLA position even after a fire

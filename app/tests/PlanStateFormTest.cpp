@@ -196,6 +196,7 @@ TEST_F(PlanStateTest, SchemeCommandsClearTheBranchMarksForGood) {
         std::fill(marks.begin(), marks.end(), 0);
         marks[3] = marks[8] = 1;
         ASSERT_EQ(0, Pixels(Plan(), yellow));
+        W().ShowTask({TShownTask::DeviceFailure, 99, {}, 0, true});
         Trigger("OpVetvi");
         EXPECT_TRUE(Action("OpVetvi")->isChecked());
         EXPECT_GT(Pixels(Plan(), yellow), 50);

@@ -165,6 +165,26 @@ void WriteRunHeadings(TNetworkTables& t, bool emergency) {
     t.TablDan.SetCells(14, 0, Ru(emergency ? "Депр.ав." : "Депресс."));
 }
 
+bool HoldsEmergencyFlows(const TModGrid& branches) {
+    for (int r = FirstDataRow; r < branches.RowCount(); ++r)
+        if (!Trim(branches.Cells(12, r)).empty()) return true;
+    return false;
+}
+
+std::vector<int> GeneralTableColumns(const TModGrid& branches, const std::vector<bool>& chosen) {
+    auto isChosen = [&](int col) { return col < static_cast<int>(chosen.size()) && chosen[col]; };
+    const bool emergency = HoldsEmergencyFlows(branches);
+    std::vector<int> columns;
+    for (int col = 0; col < static_cast<int>(chosen.size()); ++col) {
+        if (emergency && col == 11) {
+            if (isChosen(11) || isChosen(12)) columns.push_back(12);
+        } else if (!(emergency && col == 12) && isChosen(col)) {
+            columns.push_back(col);
+        }
+    }
+    return columns;
+}
+
 bool SwitchFlowCell(TStringGridModel& g, int col, int row, int fromUnit, int toUnit,
                     bool consumerForm) {
     fromUnit = KnownUnit(fromUnit);

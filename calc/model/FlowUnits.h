@@ -12,6 +12,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace arv {
 
@@ -53,6 +54,16 @@ void WriteFlowUnitHeadings(TNetworkTables& t, int unit);
 // written last; after a fire or a failure their headings say it is the
 // emergency one, so that a row is not read as the normal flow's.
 void WriteRunHeadings(TNetworkTables& t, bool emergency);
+// After a fire or a failure a branch table (or its reverse-mode twin) holds
+// two runs: the normal flow in column 11, the emergency run's flow, speed
+// and depression in columns 12 to 14. True while column 12 holds flows.
+bool HoldsEmergencyFlows(const TModGrid& branches);
+// The columns of `branches` that the general table shows, in order, for
+// the columns chosen (indexed by column). A row shows one run: in a table
+// holding emergency flows the emergency flow takes the normal flow's place
+// (when either is chosen), so that its speed and depression read against
+// the flow they were computed from.
+std::vector<int> GeneralTableColumns(const TModGrid& branches, const std::vector<bool>& chosen);
 
 // One flow cell from `fromUnit` to `toUnit`: a cell that shows the text
 // typed in `toUnit` gets it back; a number it holds is converted; a text is

@@ -1,6 +1,7 @@
 #include "Form1Window.h"
 
 #include "NasDlgWindow.h"
+#include "calc/model/FlowUnits.h"
 #include "calc/ui/FocusWindowKind.h"
 
 #include "platform/Services.h"
@@ -263,6 +264,11 @@ QWidget* TForm1::GridPage(std::initializer_list<TModGrid*> grids) {
         // Headings and names read whole at the first start, before any
         // width was saved.
         view->SetWidenToContents(true);
+        // A branch table shows one run to a row: after an emergency run the
+        // normal flow gives way to the flow its speeds and depressions read.
+        if (grid == &t_.TablDan || grid == &t_.TablDanRev)
+            view->SetHiddenColumns(
+                [grid](int col) { return col == 11 && HoldsEmergencyFlows(*grid); });
         views_[grid] = view;
         layout->addWidget(view, stretch--);
     }

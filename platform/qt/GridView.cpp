@@ -176,6 +176,19 @@ void TGridView::SetWidenToContents(bool widen) {
     if (widen) ApplyLayout();
 }
 
+void TGridView::SetHiddenColumns(std::function<bool(int col)> hidden) {
+    hidden_ = std::move(hidden);
+    ApplyHiddenColumns();
+}
+
+void TGridView::ApplyHiddenColumns() {
+    if (!hidden_) return;
+    for (int c = 0; c < model_->columnCount(); ++c) {
+        const bool hide = hidden_(c + grid_.FixedCols());
+        if (isColumnHidden(c) != hide) setColumnHidden(c, hide);
+    }
+}
+
 void TGridView::WidenColumns() {
     // Widths measured from the texts alone: a large table is laid out
     // again after every load, and a delegate's size hint per cell is slow.
@@ -203,6 +216,7 @@ void TGridView::GridChanged(TStringGridModel&, TGridChange what, int col, int ro
     switch (what) {
     case TGridChange::Cell:
         model_->CellChanged(col, row);
+        ApplyHiddenColumns();
         break;
     case TGridChange::Structure:
         model_->Reset();
@@ -262,6 +276,8 @@ void TGridView::ApplyLayout() {
         if (corner_) corner_->hide();
     }
     PlaceCorner();
+    // A reset model shows every column again.
+    ApplyHiddenColumns();
     syncing_ = false;
     UpdateVisibleCounts();
 }

@@ -11,6 +11,8 @@
 #include <QAbstractTableModel>
 #include <QTableView>
 
+#include <functional>
+
 class QLabel;
 
 namespace arv {
@@ -50,6 +52,9 @@ public:
     // Columns narrower than their heading or their texts are widened (up to
     // a limit), in the grid's own widths, whenever the table is laid out.
     void SetWidenToContents(bool widen);
+    // Columns (grid numbers) the owner hides while `hidden` says so; asked
+    // again whenever the table's texts change.
+    void SetHiddenColumns(std::function<bool(int col)> hidden);
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
@@ -67,6 +72,7 @@ private:
     void ApplyCurrent();
     void ApplyScroll();
     void UpdateVisibleCounts();
+    void ApplyHiddenColumns();
     // Hands a key to the model; true when the model took it.
     bool DeliverKey(QKeyEvent* event);
     // A key typed into the cell editor; true when it was handled here.
@@ -78,6 +84,7 @@ private:
     bool syncing_ = false;
     bool hasFocusInside_ = false;
     bool widenToContents_ = false;
+    std::function<bool(int col)> hidden_;
     friend class TGridDelegate;
 };
 
