@@ -255,6 +255,11 @@ bool RenameOver(const fs::path& temp, const fs::path& target) {
 
 } // namespace
 
+static std::function<void(std::string_view)>& WriteWatcher() {
+    static std::function<void(std::string_view)> watcher;
+    return watcher;
+}
+
 bool WriteFileAtomic(std::string_view name, std::string_view bytes, std::string* errorText,
                      bool sync) {
     fs::path target = NativePath(name);
@@ -284,7 +289,12 @@ bool WriteFileAtomic(std::string_view name, std::string_view bytes, std::string*
     if (::close(fd) != 0) return fail("cannot close", true);
     if (!RenameOver(temp, target)) return fail("cannot rename", true);
     NoteFileKnown(name);
+    if (WriteWatcher()) WriteWatcher()(name);
     return true;
+}
+
+void WatchFileWrites(std::function<void(std::string_view name)> watcher) {
+    WriteWatcher() = std::move(watcher);
 }
 
 namespace {

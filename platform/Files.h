@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -68,6 +69,9 @@ bool ReadTextLines(std::string_view name, std::vector<std::string>& lines, bool 
 // sync: wait until the data is on the disk before the rename.
 bool WriteFileAtomic(std::string_view name, std::string_view bytes,
                      std::string* errorText = nullptr, bool sync = true);
+// One watcher, told of every file WriteFileAtomic wrote whole (tests follow
+// what the program writes with it); empty for none.
+void WatchFileWrites(std::function<void(std::string_view name)> watcher);
 
 // For a writer that writes only to a file of its own: a new empty file
 // beside the target under a name no file had, and its rename over the

@@ -84,6 +84,7 @@ public:
     std::string Path(const std::string& relative) const { return folder.File(relative); }
     std::string Relative(const std::string& path) const;
     TSnapshot Snap();
+    std::string DrawingImage(); // what Save would write now, the view held fixed
 
     test::TSampleProgramFolder folder;
     test::TScriptedMessages messages;
@@ -98,6 +99,7 @@ public:
     std::optional<std::string> flowsAtUnit[2];   // the tables last shown in m3/s, m3/min
     std::vector<double> runFlows[2];             // the solver's flows of one run in each unit
     std::string reopenedFrom;                    // what a save and open began with
+    std::map<std::string, std::string> written;  // drawings this step wrote: what each holds
     TCommand const* command = nullptr;
     size_t shownBefore = 0;
     std::vector<std::string> agreed; // answers given in this step, with the text asked

@@ -178,6 +178,12 @@ TSession::TSession(uint64_t seed) : rng(seed) {
     auto* timer = new QTimer(p->IDrawWinForm.get());
     QObject::connect(timer, &QTimer::timeout, [this] { AnswerModal(); });
     timer->start(30);
+    // A drawing is written from the state of its moment: a run that saves
+    // first goes on to change the data after the file holds it.
+    WatchFileWrites([this](std::string_view name) {
+        if (LowerCase(ExtractFileExt(std::string(name))) == ".grh")
+            written[std::string(name)] = DrawingImage();
+    });
     before = Snap();
     baseline = {{"drawing", before.image}, {"side", before.side}, {"report", before.report}};
 }
@@ -186,6 +192,7 @@ TSession::~TSession() {
     // The settings' state outlives the windows: a dialog left open is closed
     // with the program, as quitting does, so that the next run starts clean.
     if (auto* d = p->Form1->findChild<QDialog*>("NasDlg"); d && d->isVisible()) d->reject();
+    WatchFileWrites({});
     p.reset();
     WindowState() = TWindowState{};
     messages.AllowAny();
@@ -341,11 +348,7 @@ void TSession::AnswerModal() {
         d->reject();
 }
 
-TSnapshot TSession::Snap() {
-    TSnapshot s;
-    for (const auto& e : std::filesystem::recursive_directory_iterator(folder.dir))
-        if (e.is_regular_file() && e.path().parent_path().filename() != "IMG")
-            s.files[e.path().string()] = test::FileBytes(e.path().string());
+std::string TSession::DrawingImage() {
     // What File → Сохранить would write, by the program's own writer, into a
     // file outside the folders watched; and the files beside the drawing.
     TNetworkTables& t = Tables();
@@ -377,8 +380,18 @@ TSnapshot TSession::Snap() {
     for (auto& [caption, kept] : placed) *caption = kept;
     for (auto [figure, box] : measured) figure->box = box;
     g = kept;
-    s.image = test::FileBytes(image);
+    std::string bytes = test::FileBytes(image);
     std::filesystem::remove(image);
+    return bytes;
+}
+
+TSnapshot TSession::Snap() {
+    TSnapshot s;
+    for (const auto& e : std::filesystem::recursive_directory_iterator(folder.dir))
+        if (e.is_regular_file() && e.path().parent_path().filename() != "IMG")
+            s.files[e.path().string()] = test::FileBytes(e.path().string());
+    TNetworkTables& t = Tables();
+    s.image = DrawingImage();
     // The consumer table shows rows of the branch table; only its edits not
     // yet written back are its own.
     for (TModGrid* g : {&t.TablDan, &t.TablVen, &t.TablPotr, &t.TablID, &t.TablDanRev,
@@ -388,16 +401,18 @@ TSnapshot TSession::Snap() {
             for (const std::string& cell : g->Rows(r)) s.tables += cell + "\t";
             s.tables += "\n";
         }
-    s.side = "";
-    for (TModGrid* g : {&t.TablID, &t.TablDanRev, &t.TablVenRev, &t.TablPotr})
-        for (int r = 0; r < g->RowCount() && (g != &t.TablPotr || g->Modified); ++r)
-            for (const std::string& cell : g->Rows(r)) s.side += cell + "\t";
+    // The side files as the program would write them, and the consumer
+    // edits that a save writes back into the branch table.
+    const TDataSet& set = DataWindowController().DataSet();
+    s.side = set.IdImage() + set.RevImage();
+    for (int r = FirstDataRow; t.TablPotr.Modified && r < t.TablPotr.RowCount(); ++r)
+        for (const std::string& cell : t.TablPotr.Rows(r)) s.side += cell + "\t";
     auto& report = dynamic_cast<TFOtchetRE&>(ReportEditorHost());
     s.report = report.Editor()->toPlainText().toStdString();
     s.drawingName = W().CurrentFileName();
     s.marked = W().AnythingModified();
     s.reportName = report.ReportFileName();
-    s.unit = c.CalcOptions.FlowUnit;
+    s.unit = DataWindowController().CalcContext().CalcOptions.FlowUnit;
     return s;
 }
 
@@ -406,7 +421,7 @@ std::optional<TFailure> TSession::Run(TStep& step) {
     if (!command) return TFailure{"?", "no command " + step.name};
     step_ = &step;
     arg_ = answer_ = 0;
-    agreed.clear(), named.clear();
+    agreed.clear(), named.clear(), written.clear();
     shownBefore = messages.Shown().size();
     const auto start = std::chrono::steady_clock::now();
     if (command->run) command->run(*this);

@@ -77,7 +77,12 @@ TCheck NothingLost(TSession& s, const TSnapshot& after) {
     // A drawing named in a dialog is read or written, even under the same name.
     const bool another = after.drawingName != s.before.drawingName ||
                          std::count(s.named.begin(), s.named.end(), after.drawingName);
-    if (another || touched({after.drawingName})) s.baseline["drawing"] = after.image;
+    // A run that saves first goes on after the file holds the data: the
+    // file holds what was written, not what the step left.
+    if (another || touched({after.drawingName})) {
+        auto w = s.written.find(after.drawingName);
+        s.baseline["drawing"] = w != s.written.end() ? w->second : after.image;
+    }
     if (another || touched({stem + ".id", stem + ".rev", stemBefore + ".id", stemBefore + ".rev"}))
         s.baseline["side"] = after.side;
     if (after.reportName != s.before.reportName || touched({after.reportName}))
