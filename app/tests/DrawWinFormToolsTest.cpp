@@ -1,7 +1,7 @@
 // The real main window, offscreen, on the sample drawing: a branch drawn
 // with the mouse between two nodes of the plan, and the tool buttons.
-#include "app/ui/DrawWinForm.h"
 #include "app/tests/MouseEvents.h"
+#include "app/ui/DrawWinForm.h"
 #include "app/ui/ProgramStart.h"
 
 #include "app/tests/SampleProgramFolder.h"
@@ -72,6 +72,26 @@ TEST_F(FormToolsTest, BranchDrawnWithTheMouseJoinsTwoNodes) {
     EXPECT_EQ(Qt::ArrowCursor, plan->cursor().shape());
     w.DrawingModified = false;
     messages.AllowAny();
+}
+
+// A bent branch with a bend on a node: the node stays; the end joins only
+// where the last click fell.
+TEST_F(FormToolsTest, BentBranchDrawnOverANodeLeavesItWhereItIs) {
+    TGCollFigure& doc = p->DrawWin->Doc();
+    p->DrawWin->ViewAllClick();
+    const auto [a, b] = test::UnjoinedNodes(doc);
+    const TNodeRecord over = doc.nodes.Record(b);
+    const int nodes = doc.nodes.Count();
+    p->IDrawWinForm->Action("BPolyLine")->trigger();
+    const TPoint sa = doc.nodes.Record(a).screenCentre, sb = over.screenCentre;
+    for (QPoint at : {QPoint(sa.x, sa.y), QPoint(sb.x, sb.y), QPoint(sb.x + 37, sb.y + 23)}) {
+        Send(p->IDrawWinForm->PaintBox1(), QEvent::MouseMove, at, Qt::NoButton, Qt::NoButton);
+        Click(p->IDrawWinForm->PaintBox1(), at);
+    }
+    EXPECT_EQ(over.point, doc.nodes.Record(b).point);
+    EXPECT_EQ(over.refCount, doc.nodes.Record(b).refCount);
+    EXPECT_EQ(nodes + 1, doc.nodes.Count());
+    p->DrawWin->DrawingModified = false;
 }
 
 // The move tool drags a node: every step repaints what moves over the rest

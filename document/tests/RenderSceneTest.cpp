@@ -13,6 +13,7 @@
 #include "document/Render.h"
 #include "document/ShapeFigures.h"
 #include "document/TextFigures.h"
+#include "platform/BinaryIo.h"
 #include "platform/Cp1251.h"
 #include "platform/Files.h"
 #include "platform/StringGrid.h"
@@ -341,6 +342,26 @@ TEST_F(RenderScene, AMovedLineFailsTheComparison) {
     de->SetGeometry({450, 255}, {800, 255}, TBranchSetup{}, kGeometryKeepNodes);
     QImage b = Render(scene, 0);
     EXPECT_GT(std::max(Unmatched(a, b), Unmatched(b, a)), 12);
+}
+
+// Labels the program places and the frames of texts are laid out anew at
+// every paint, at its zoom: the file keeps none of it, so a zoom changes no
+// byte of what Save writes.
+TEST_F(RenderScene, WhatSaveWritesDoesNotFollowTheZoom) {
+    auto save = [this] {
+        TBinaryWriter w;
+        scene.doc.SaveToStream(w, "");
+        return w.Take();
+    };
+    Render(scene, 1);
+    const std::string first = save();
+    for (double scale : {0.17, 2.3}) {
+        scene.doc.scale = scale;
+        scene.doc.viewRect = {-20, 740, RoundI(-20 + kWidth / scale),
+                              RoundI(740 - kHeight / scale)};
+        Render(scene, 1);
+        EXPECT_EQ(first, save()) << "at scale " << scale;
+    }
 }
 
 // The window paints the plan in bands on several threads; every scheme,
