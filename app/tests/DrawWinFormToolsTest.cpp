@@ -70,28 +70,20 @@ TEST_F(FormToolsTest, BranchDrawnWithTheMouseJoinsTwoNodes) {
     EXPECT_TRUE(p->IDrawWinForm->Action("BSelect")->isChecked());
     EXPECT_FALSE(line->isChecked());
     EXPECT_EQ(Qt::ArrowCursor, plan->cursor().shape());
-    w.DrawingModified = false;
-    messages.AllowAny();
-}
 
-// A bent branch with a bend on a node: the node stays; the end joins only
-// where the last click fell.
-TEST_F(FormToolsTest, BentBranchDrawnOverANodeLeavesItWhereItIs) {
-    TGCollFigure& doc = p->DrawWin->Doc();
-    p->DrawWin->ViewAllClick();
-    const auto [a, b] = test::UnjoinedNodes(doc);
+    // A bent branch with a bend on node b: b stays; the end joins only where
+    // the last click fell.
     const TNodeRecord over = doc.nodes.Record(b);
-    const int nodes = doc.nodes.Count();
     p->IDrawWinForm->Action("BPolyLine")->trigger();
-    const TPoint sa = doc.nodes.Record(a).screenCentre, sb = over.screenCentre;
     for (QPoint at : {QPoint(sa.x, sa.y), QPoint(sb.x, sb.y), QPoint(sb.x + 37, sb.y + 23)}) {
-        Send(p->IDrawWinForm->PaintBox1(), QEvent::MouseMove, at, Qt::NoButton, Qt::NoButton);
-        Click(p->IDrawWinForm->PaintBox1(), at);
+        Send(plan, QEvent::MouseMove, at, Qt::NoButton, Qt::NoButton);
+        Click(plan, at);
     }
     EXPECT_EQ(over.point, doc.nodes.Record(b).point);
     EXPECT_EQ(over.refCount, doc.nodes.Record(b).refCount);
     EXPECT_EQ(nodes + 1, doc.nodes.Count());
-    p->DrawWin->DrawingModified = false;
+    w.DrawingModified = false;
+    messages.AllowAny();
 }
 
 // The move tool drags a node: every step repaints what moves over the rest

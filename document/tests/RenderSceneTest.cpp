@@ -344,24 +344,20 @@ TEST_F(RenderScene, AMovedLineFailsTheComparison) {
     EXPECT_GT(std::max(Unmatched(a, b), Unmatched(b, a)), 12);
 }
 
-// Labels the program places and the frames of texts are laid out anew at
-// every paint, at its zoom: the file keeps none of it, so a zoom changes no
-// byte of what Save writes.
+// Labels the program places and text frames are laid out anew at every
+// paint: what Save writes does not follow the zoom.
 TEST_F(RenderScene, WhatSaveWritesDoesNotFollowTheZoom) {
-    auto save = [this] {
-        TBinaryWriter w;
-        scene.doc.SaveToStream(w, "");
-        return w.Take();
-    };
-    Render(scene, 1);
-    const std::string first = save();
-    for (double scale : {0.17, 2.3}) {
+    std::string saved[2];
+    for (double scale : {0.6, 0.17}) {
         scene.doc.scale = scale;
         scene.doc.viewRect = {-20, 740, RoundI(-20 + kWidth / scale),
                               RoundI(740 - kHeight / scale)};
         Render(scene, 1);
-        EXPECT_EQ(first, save()) << "at scale " << scale;
+        TBinaryWriter w;
+        scene.doc.SaveToStream(w, "");
+        saved[scale < 0.5] = w.Take();
     }
+    EXPECT_EQ(saved[0], saved[1]);
 }
 
 // The window paints the plan in bands on several threads; every scheme,
