@@ -2,6 +2,7 @@
 
 #include "document/Document.h"
 #include "document/DrawingGlobals.h"
+#include "document/Labels.h"
 
 #include <algorithm>
 #include <cmath>
@@ -97,7 +98,7 @@ int32_t TGBranch::SaveToStream(TBinaryWriter& w) const {
     int32_t count = std::clamp(captionCount, 0, kCaptionSlots);
     w.I32(count);
     for (int k = 1; k <= count; ++k) {
-        const TBranchCaption& c = Caption(k);
+        const TBranchCaption c = StoredCaption(*this, k);
         w.I32(c.a);
         w.I32(c.b);
         WritePoint(w, c.anchor);
@@ -108,7 +109,13 @@ int32_t TGBranch::SaveToStream(TBinaryWriter& w) const {
         w.F64(c.angle);
     }
     w.I32(extraInt);
-    w.F64(angle == 0 ? 0.001 : angle);
+    // The angle a reader takes from the ends (the last segment of a bent
+    // branch), not the one a turn or a halving left in memory: a drawing
+    // read back writes the same bytes.
+    std::vector<TPoint> path{Begin(), End()};
+    if (kind == kKindPolyLine) path = static_cast<const TGPolyLine*>(this)->Path();
+    const double endAngle = BranchAngle(path[path.size() - 2], path.back());
+    w.F64(endAngle == 0 ? 0.001 : endAngle);
     w.F64(labelAngle);
     WritePoint(w, callout.anchor);
     w.U8(callout.placed);
@@ -526,10 +533,14 @@ void TGPolyLine::EditVertex(TPoint from, TPoint to, const TBranchSetup& setup) {
     if (bendCount == 0) {
         SetGeometry(Begin(), to, setup, kGeometryAll);
     } else {
-        int32_t idx = nodes ? nodes->MoveNode(endIndex, to) : -1;
-        if (idx >= 0) {
-            endIndex = idx;
-            endNode = nodes->Record(idx).number;
+        // The end leaves the point of the last click: a node of another
+        // branch it stood on stays where it is, and the end joins only the
+        // node drawn where it now stands.
+        if (nodes) {
+            if (nodes->Valid(endIndex)) nodes->ReleaseNode(endNode, endIndex);
+            const auto e = nodes->AddNode(to, setup.endKind, 0);
+            endNode = e.number;
+            endIndex = e.index;
         }
         x2 = to.x;
         y2 = to.y;

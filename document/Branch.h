@@ -213,7 +213,8 @@ public:
     virtual void FreePoints();
 
     // Adds the segment from `from` to `to`: the first call sets up the branch
-    // and its nodes, later calls move the end node on to the new end.
+    // and its nodes, later calls take the end on to the new end, where it
+    // joins only a node drawn at that point.
     void EditVertex(TPoint from, TPoint to, const TBranchSetup& setup);
     // Sets up the whole path at once and registers only its two ends, so a
     // bend that passes over a node neither moves nor joins it.

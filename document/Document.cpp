@@ -10,6 +10,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <map>
 
 namespace arv {
 
@@ -405,11 +406,20 @@ void TGCollFigure::RenumberTemporaryBranches() {
     freedBranchNumbers_.clear();
     nextBranchMagnitude_ = 1;
     if (figures.empty()) return;
+    // A temporary number no other branch shares stays with its branch, so
+    // that a drawing read back holds the numbers it was saved with; its
+    // magnitude is taken, as a positive number's is.
+    std::map<int64_t, int> held;
+    for (int32_t i = 0; i < Count(); ++i)
+        if (TGBranch* b = BranchAt(i)) ++held[std::abs(static_cast<int64_t>(b->number))];
+    auto kept = [&held](const TGBranch& b) {
+        return b.number < 0 && held[-static_cast<int64_t>(b.number)] == 1;
+    };
     std::vector<int64_t> numbers;
     numbers.reserve(figures.size());
     for (int32_t i = 0; i < Count(); ++i) {
         TGBranch* b = BranchAt(i);
-        numbers.push_back(b ? b->number : 0);
+        numbers.push_back(!b ? 0 : kept(*b) ? -static_cast<int64_t>(b->number) : b->number);
     }
     std::sort(numbers.begin(), numbers.end(), std::greater<int64_t>());
     for (size_t i = 0; i + 1 < numbers.size(); ++i) {
@@ -423,7 +433,7 @@ void TGCollFigure::RenumberTemporaryBranches() {
                                              std::numeric_limits<int32_t>::max());
     for (int32_t i = 0; i < Count(); ++i) {
         TGBranch* b = BranchAt(i);
-        if (b && b->number < 1) b->number = NextBranchNumber();
+        if (b && b->number < 1 && !kept(*b)) b->number = NextBranchNumber();
     }
 }
 

@@ -125,6 +125,18 @@ void ReferenceSegment(const TGBranch& b, TPoint& from, TPoint& to) {
     }
 }
 
+TBranchCaption StoredCaption(const TGBranch& b, int k) {
+    TBranchCaption c = b.Caption(k);
+    if (k != 1 && k != 3 && k != 5) return c;
+    TPoint from, to;
+    ReferenceSegment(b, from, to);
+    const double direction = DirectionAngle(from, to);
+    if (k == 1) c.angle = FlowFontAngle(direction);
+    if (k == 5) c.angle = direction;
+    if ((k == 1 || k == 3) && !c.flag2) c.anchor = Middle(from, to);
+    return c;
+}
+
 TFont LogFontRotated(const TFont& font, double angle) {
     TFont out = font;
     const int32_t a = RoundI(Degrees(angle) * 10);

@@ -3,6 +3,7 @@
 // The label passes themselves are members of TGCollFigure.
 #pragma once
 
+#include "document/Branch.h"
 #include "document/Document.h"
 #include "platform/Canvas.h"
 
@@ -30,6 +31,11 @@ double ReadingAngle(double direction);
 // The segment that branch labels follow: the last one of a polyline with
 // bends, else begin to end.
 void ReferenceSegment(const TGBranch& b, TPoint& from, TPoint& to);
+// A caption as a drawing file keeps it: a flow value or PLA marker the
+// program places itself stands at the middle of the reference segment, and
+// the flow value's and arrow's angles follow that segment, not where the
+// last paint, at its scale and with its text, left them.
+TBranchCaption StoredCaption(const TGBranch& b, int k);
 // Measures the text on the canvas into the document's labelTextSize.
 void TextExtentOf(TGCollFigure& doc, TCanvas& canvas, std::string_view text);
 

@@ -298,10 +298,16 @@ void PaintText(TGCollFigure& doc, TGText& f, TCanvas& c) {
     const TFont saved = c.font;
     const double a = f.angle * kPi / 180.0;
     c.font = LogFontRotated(CanvasFont(f.font, h), a);
-    const TCanvasSize e = c.TextExtent(f.content);
     c.TextOut(f.screenAnchor.x, f.screenAnchor.y, f.content);
+    // The box is measured at the text's own height (at most 1000 pixels), not
+    // at this paint's zoom: what the drawing keeps of a text does not follow
+    // how it was last looked at.
+    const int32_t height = std::max(1, std::abs(f.fontHeight));
+    const int32_t measured = std::min(height, 1000);
+    c.font = LogFontRotated(CanvasFont(f.font, -measured), a);
+    const TCanvasSize e = c.TextExtent(f.content);
     c.font = saved;
-    const double s = doc.scale;
+    const double s = static_cast<double>(measured) / height;
     const int64_t x = f.anchor.x, y = f.anchor.y;
     const int32_t cx = e.cx, cy = e.cy;
     if (f.angle >= 0) {

@@ -1,7 +1,7 @@
 // The real main window, offscreen, on the sample drawing: a branch drawn
 // with the mouse between two nodes of the plan, and the tool buttons.
-#include "app/ui/DrawWinForm.h"
 #include "app/tests/MouseEvents.h"
+#include "app/ui/DrawWinForm.h"
 #include "app/ui/ProgramStart.h"
 
 #include "app/tests/SampleProgramFolder.h"
@@ -70,6 +70,18 @@ TEST_F(FormToolsTest, BranchDrawnWithTheMouseJoinsTwoNodes) {
     EXPECT_TRUE(p->IDrawWinForm->Action("BSelect")->isChecked());
     EXPECT_FALSE(line->isChecked());
     EXPECT_EQ(Qt::ArrowCursor, plan->cursor().shape());
+
+    // A bent branch with a bend on node b: b stays; the end joins only where
+    // the last click fell.
+    const TNodeRecord over = doc.nodes.Record(b);
+    p->IDrawWinForm->Action("BPolyLine")->trigger();
+    for (QPoint at : {QPoint(sa.x, sa.y), QPoint(sb.x, sb.y), QPoint(sb.x + 37, sb.y + 23)}) {
+        Send(plan, QEvent::MouseMove, at, Qt::NoButton, Qt::NoButton);
+        Click(plan, at);
+    }
+    EXPECT_EQ(over.point, doc.nodes.Record(b).point);
+    EXPECT_EQ(over.refCount, doc.nodes.Record(b).refCount);
+    EXPECT_EQ(nodes + 1, doc.nodes.Count());
     w.DrawingModified = false;
     messages.AllowAny();
 }

@@ -117,8 +117,9 @@ TEST_F(Document, TemporaryNumbersFollowTheExistingOnes) {
     TGBranch* n1 = AddLine(doc, {0, 3}, {1, 3});
     TGBranch* n2 = AddLine(doc, {0, 4}, {1, 4});
     doc.RenumberTemporaryBranches();
-    EXPECT_EQ(-3, n1->number);
-    EXPECT_EQ(-4, n2->number);
+    // -4 is no other branch's and stays; -5 shares its magnitude with 5.
+    EXPECT_EQ(-4, n1->number);
+    EXPECT_EQ(-3, n2->number);
     EXPECT_EQ(-6, doc.NextBranchNumber());
     EXPECT_EQ(-7, doc.NextBranchNumber());
 

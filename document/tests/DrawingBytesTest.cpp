@@ -121,12 +121,16 @@ void SetBranch(TGBranch& br, int32_t number, const std::string& name) {
     for (size_t i = 0; i < br.marks.size(); ++i) br.marks[i].flag = static_cast<uint8_t>(i == 4);
 }
 
-void Branch(TBytes& b, int32_t number, const std::string& name, double angle) {
+// The flow value and PLA marker the program places stand at the middle of
+// the last segment; the flow value's and arrow's angles are its direction.
+void Branch(TBytes& b, int32_t number, const std::string& name, double angle, TPoint mid) {
     b.I32(number).Str(name).Pt(11, 12).Pt(13, 14);
     b.U8(1).U8(0).U8(1).U8(0).I32(6);
     for (int k = 1; k <= 6; ++k) {
-        b.I32(number * 10 + k).I32(-k).Pt(k, -k).U8(k & 1);
-        b.I32(k == 5 ? 255 : 0x1000 * k).U8(k == 3 ? 2 : 0).U8(0).F64(0.25 * k);
+        const TPoint at = k == 1 || k == 3 ? mid : TPoint{k, -k};
+        b.I32(number * 10 + k).I32(-k).Pt(at.x, at.y).U8(k & 1);
+        b.I32(k == 5 ? 255 : 0x1000 * k).U8(k == 3 ? 2 : 0).U8(0);
+        b.F64(k == 1 || k == 5 ? angle : 0.25 * k);
     }
     b.I32(77).F64(angle).F64(1.5);
     b.Pt(21, 22).U8(1).U8(0);
@@ -239,13 +243,13 @@ std::string Expected() {
     // Straight branch: base + name + 160, + 16.
     b.I32(1001).I32(BaseSize(1) + 2 + 160 + 16);
     Base(b, 1, 1);
-    Branch(b, 5, "L5", kPi / 2);
+    Branch(b, 5, "L5", kPi / 2, {0, 50});
     b.I32(0).I32(0).I32(0).I32(100);
 
     // Bent branch: angle of its last segment, then one bend and the spare slot.
     b.I32(1002).I32(BaseSize(2) + 2 + 160 + 16 + 4);
     Base(b, 2, 2);
-    Branch(b, 6, "P6", std::atan2(-50.0, 50.0));
+    Branch(b, 6, "P6", std::atan2(-50.0, 50.0), {75, 125});
     b.I32(0).I32(100).I32(100).I32(100);
     b.I32(1).Pt(50, 150).Pt(-3, -4);
 

@@ -495,6 +495,19 @@ TEST_F(DrawingFile, FullDrawingSavesLoadsAndSavesAgainIdentically) {
     EXPECT_EQ(back.Figure(9)->schemeAttrs[1].width, back.Figure(9)->width);
     EXPECT_EQ(99, back.Figure(9)->schemeAttrs[4].width);
     EXPECT_EQ(0, back.Figure(10)->schemeVisible[3]);
+
+    // Halved with odd ends, turned, a number reset, a label the program
+    // places moved by a paint: read back, the same bytes.
+    AddLine(back, {3, 5}, {333, 777}, 4);
+    back.ChangeScale();
+    back.BranchAt(1)->SetReversed(false);
+    back.current = 0;
+    back.ResetBranchNumber();
+    const std::string edited = Save(back, net);
+    back.BranchAt(0)->Caption(1).anchor = {-5, 17};
+    EXPECT_EQ(edited, Save(back, net));
+    ASSERT_EQ(0, doc.LoadFromStream(edited, &net));
+    EXPECT_EQ(edited, Save(doc, net));
 }
 
 TEST_F(DrawingFile, SymbolTextGetsItsClosingReturnOnce) {

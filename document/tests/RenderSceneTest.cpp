@@ -13,6 +13,7 @@
 #include "document/Render.h"
 #include "document/ShapeFigures.h"
 #include "document/TextFigures.h"
+#include "platform/BinaryIo.h"
 #include "platform/Cp1251.h"
 #include "platform/Files.h"
 #include "platform/StringGrid.h"
@@ -341,6 +342,22 @@ TEST_F(RenderScene, AMovedLineFailsTheComparison) {
     de->SetGeometry({450, 255}, {800, 255}, TBranchSetup{}, kGeometryKeepNodes);
     QImage b = Render(scene, 0);
     EXPECT_GT(std::max(Unmatched(a, b), Unmatched(b, a)), 12);
+}
+
+// Labels the program places and text frames are laid out anew at every
+// paint: what Save writes does not follow the zoom.
+TEST_F(RenderScene, WhatSaveWritesDoesNotFollowTheZoom) {
+    std::string saved[2];
+    for (double scale : {0.6, 0.17}) {
+        scene.doc.scale = scale;
+        scene.doc.viewRect = {-20, 740, RoundI(-20 + kWidth / scale),
+                              RoundI(740 - kHeight / scale)};
+        Render(scene, 1);
+        TBinaryWriter w;
+        scene.doc.SaveToStream(w, "");
+        saved[scale < 0.5] = w.Take();
+    }
+    EXPECT_EQ(saved[0], saved[1]);
 }
 
 // The window paints the plan in bands on several threads; every scheme,
