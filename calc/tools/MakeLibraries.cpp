@@ -23,7 +23,8 @@ bool WriteSample(const std::string& name, TLibraryKind kind,
             grid.SetCells(static_cast<int>(c), FirstDataRow + static_cast<int>(r), Ru(rows[r][c]));
     grid.SetRowCount(FirstDataRow + static_cast<int>(rows.size()));
     std::string error;
-    if (WriteLibraryFile(name, grid, &error)) return true;
+    // The build writes its own samples: no question before replacing them.
+    if (WriteFileAtomic(name, LibraryFileText(grid), &error)) return true;
     std::fprintf(stderr, "%s: %s\n", name.c_str(), Cp1251ToUtf8(error).c_str());
     return false;
 }

@@ -363,22 +363,7 @@ std::string TSession::DrawingImage() {
     g.SchemeKind = 0, g.SchemeViewFlags = {};
     g.DefaultBranchStyle = fixed.DefaultBranchStyle, g.DefLineColor = fixed.DefLineColor;
     g.WidthDefault = fixed.WidthDefault, g.BranchPenWidth = fixed.BranchPenWidth;
-    // A label placed by the program is placed anew at every paint, at the
-    // paint's scale; where the last paint left it is no data either. So is
-    // the frame of a text, measured at the paint's scale.
-    std::vector<std::pair<TBranchCaption*, TBranchCaption>> placed;
-    std::vector<std::pair<TGCustomFigure*, TRect>> measured;
-    for (int32_t i = 0; i < W().Doc().Count(); ++i) {
-        if (TGBranch* b = W().Doc().BranchAt(i))
-            for (TBranchCaption& caption : b->captions)
-                if (!caption.flag2)
-                    placed.emplace_back(&caption, caption), caption.anchor = {}, caption.angle = 0;
-        if (TGCustomFigure* f = W().Doc().Figure(i); f && f->kind == kKindText)
-            measured.emplace_back(f, f->box), f->box = {};
-    }
     WriteDrawingFile(W().Doc(), image, BuildNetworkDataText(t, c));
-    for (auto& [caption, kept] : placed) *caption = kept;
-    for (auto [figure, box] : measured) figure->box = box;
     g = kept;
     std::string bytes = test::FileBytes(image);
     std::filesystem::remove(image);
