@@ -269,9 +269,7 @@ int32_t CellNumber(const TStringGridModel& grid, int col, int row, bool& ok) {
 // branch goes to its figure too, or is refused when the figure cannot follow.
 bool TIDrawWin::BranchRowTyped(int col, int row, const std::string& typed) {
     TStringGridModel* grid = WindowState().BranchGrid;
-    int32_t value = 0;
-    // Words and empty cells stay the calculation's to refuse, as before.
-    if (!doc_ || !grid || row >= grid->RowCount() || !TryStrToInt(Trim(typed), value)) return true;
+    if (!doc_ || !grid || row >= grid->RowCount()) return true;
     TGCollFigure& doc = *doc_;
     auto drawnAs = [&doc](int32_t number) -> TGBranch* {
         for (int32_t i = 0; i < doc.Count(); ++i)
@@ -281,17 +279,24 @@ bool TIDrawWin::BranchRowTyped(int col, int row, const std::string& typed) {
     bool numbered = false;
     const int32_t number = CellNumber(*grid, 0, row, numbered);
     TGBranch* drawn = numbered && number > 0 ? drawnAs(number) : nullptr;
+    int32_t value = 0;
+    const bool whole = TryStrToInt(Trim(typed), value);
     auto refuse = [](const std::string& text) {
         MessageBox(text, "", TMsgButtons::Ok, TMsgIcon::Error);
         return false;
     };
     if (col == 1 || col == 2) {
-        if (!drawn || value == (col == 1 ? drawn->beginNode : drawn->endNode)) return true;
+        if (!drawn || (whole && value == (col == 1 ? drawn->beginNode : drawn->endNode)))
+            return true;
         return refuse(Ru("Ветвь ") + IntToStr(number) +
                       Ru(" есть на схеме: ее начальный и конечный узлы меняются на схеме, в "
                          "свойствах ветви"));
     }
-    if (col != 0 || (drawn && value == number)) return true;
+    if (col != 0) return true;
+    // In rows the plan does not draw, words and fractions stay the
+    // calculation's to refuse, as before.
+    if (!whole) return drawn ? refuse(DrawingMessages().invalidValue) : true;
+    if (drawn && value == number) return true;
     // Numbers below 1 are the plan's marks of branches not numbered yet.
     if (drawn && value < 1) return refuse(DrawingMessages().invalidValue);
     bool inTable = false;
