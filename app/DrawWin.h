@@ -240,6 +240,7 @@ public:
     std::string SurfaceNodeText() const override { return surfaceNodes_; }
     void SetSurfaceNodeText(const std::string& text) override { surfaceNodes_ = text; }
     bool NodeMissingFromPlan(int node) const override;
+    bool BranchRowTyped(int col, int row, const std::string& typed) override;
     void SetCalcGrids(TModGrid* branches, TModGrid* nodes) override;
     void IndexCalcDataGrids() override;
     void LinkBranchesToCalcData() override;

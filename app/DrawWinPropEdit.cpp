@@ -252,3 +252,75 @@ void TIDrawWin::ReplaceNodeInBranchTable(const std::string& oldNumber,
 }
 
 } // namespace arv
+
+namespace arv {
+
+namespace {
+
+int32_t CellNumber(const TStringGridModel& grid, int col, int row, bool& ok) {
+    int32_t n = 0;
+    ok = TryStrToInt(Trim(grid.Cells(col, row)), n);
+    return n;
+}
+
+} // namespace
+
+// The plan draws the tables' network, so a typed number or end of a drawn
+// branch goes to its figure too, or is refused when the figure cannot follow.
+bool TIDrawWin::BranchRowTyped(int col, int row, const std::string& typed) {
+    TStringGridModel* grid = WindowState().BranchGrid;
+    if (!doc_ || !grid || row >= grid->RowCount()) return true;
+    TGCollFigure& doc = *doc_;
+    auto drawnAs = [&doc](int32_t number) -> TGBranch* {
+        for (int32_t i = 0; i < doc.Count(); ++i)
+            if (TGBranch* b = doc.BranchAt(i); b && b->number == number) return b;
+        return nullptr;
+    };
+    bool numbered = false;
+    const int32_t number = CellNumber(*grid, 0, row, numbered);
+    TGBranch* drawn = numbered && number > 0 ? drawnAs(number) : nullptr;
+    int32_t value = 0;
+    const bool whole = TryStrToInt(Trim(typed), value);
+    auto refuse = [](const std::string& text) {
+        MessageBox(text, "", TMsgButtons::Ok, TMsgIcon::Error);
+        return false;
+    };
+    if (col == 1 || col == 2) {
+        if (!drawn || (whole && value == (col == 1 ? drawn->beginNode : drawn->endNode)))
+            return true;
+        return refuse(Ru("Ветвь ") + IntToStr(number) +
+                      Ru(" есть на схеме: ее начальный и конечный узлы меняются на схеме, в "
+                         "свойствах ветви"));
+    }
+    if (col != 0) return true;
+    // In rows the plan does not draw, words and fractions stay the
+    // calculation's to refuse, as before.
+    if (!whole) return drawn ? refuse(DrawingMessages().invalidValue) : true;
+    if (drawn && value == number) return true;
+    // Numbers below 1 are the plan's marks of branches not numbered yet.
+    if (drawn && value < 1) return refuse(DrawingMessages().invalidValue);
+    bool inTable = false;
+    for (int r = grid->FixedRows(); r < grid->RowCount() && !inTable; ++r) {
+        bool ok = false;
+        inTable = r != row && CellNumber(*grid, 0, r, ok) == value && ok;
+    }
+    // Another drawn branch of that number keeps it, unless this row already
+    // describes that very branch (same ends) and none other does.
+    const TGBranch* other = value > 0 ? drawnAs(value) : nullptr;
+    bool begins = false, ends = false;
+    const bool sameEnds = other && CellNumber(*grid, 1, row, begins) == other->beginNode &&
+                          begins && CellNumber(*grid, 2, row, ends) == other->endNode && ends;
+    if ((inTable && (drawn || other)) || (other && (drawn || !sameEnds)))
+        return refuse(DrawingMessages().branchNumberUsed);
+    if (!drawn) return true;
+    drawn->number = value;
+    grid->SetCells(0, row, typed);
+    DrawingModified = true;
+    IndexCalcDataGrids();
+    LinkBranchesToCalcData();
+    ShowProperties(false);
+    Repaint();
+    return true;
+}
+
+} // namespace arv

@@ -376,6 +376,7 @@ void TStringGridModel::DblClick() {
 }
 
 void TStringGridModel::SetEditText(int col, int row, std::string_view text) {
+    if (OnAcceptEditText && !OnAcceptEditText(*this, col, row, std::string(text))) return;
     SetCells(col, row, text);
     if (OnSetEditText) OnSetEditText(*this, col, row, std::string(text));
 }

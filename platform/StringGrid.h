@@ -152,6 +152,10 @@ public:
     std::function<void(TStringGridModel&)> OnExit;
     std::function<void(TStringGridModel&)> OnDblClick;
     std::function<void(TStringGridModel&, int col, int row, const std::string& text)> OnSetEditText;
+    // Asked before a typed text is stored, the cell still holding the old
+    // one: false keeps the old text (the handler has said why).
+    std::function<bool(TStringGridModel&, int col, int row, const std::string& text)>
+        OnAcceptEditText;
 
     // Input entry points: the view (or a test) calls these. A handler sets the
     // key to 0 to say it was taken. Derived grids override them and call the
@@ -161,7 +165,8 @@ public:
     virtual void DoEnter();
     virtual void DoExit();
     virtual void DblClick();
-    // The text typed into a cell by the user; stored, then OnSetEditText.
+    // The text typed into a cell by the user: OnAcceptEditText, stored, then
+    // OnSetEditText.
     virtual void SetEditText(int col, int row, std::string_view text);
 
     // Many changes as one: listeners hear a single Structure change at the

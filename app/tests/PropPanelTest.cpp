@@ -7,6 +7,7 @@
 #include "app/ui/ProgramStart.h"
 #include "app/ui/PropDialogsQt.h"
 #include "app/ui/RxDrawGridWidget.h"
+#include "calc/ui/Form1Window.h"
 #include "calc/window/DataWindowController.h"
 #include "converter/tests/MineFileBuilder.h"
 #include "document/Branch.h"
@@ -14,6 +15,7 @@
 #include "platform/Cp1251.h"
 #include "platform/Files.h"
 #include "platform/NumberFormat.h"
+#include "platform/qt/GridView.h"
 #include "platform/qt/QtText.h"
 #include "platform/testing/ScriptedServices.h"
 #include "platform/testing/TestFolder.h"
@@ -431,6 +433,28 @@ TEST_F(PropPanelProgram, EveryPlanCommandKeepsThePlanOnTheTables) {
     TypeAndEnter(*grid, "30");
     same("renumber");
     EXPECT_EQ(30, doc.BranchAt(3)->number);
+    // Typed into branch 30's row: a new number goes to the plan; another
+    // branch's number and another end node are refused, the cell kept.
+    TModGrid& dan = DataWindowController().Tables().TablDan;
+    int row = dan.FixedRows();
+    while (Trim(dan.Cells(0, row)) != "30") ++row;
+    auto type = [&](int col, const char* text) {
+        p->Form1->show();
+        p->Form1->Notebook()->setCurrentIndex(PageNetwork);
+        QApplication::processEvents();
+        TGridView* view = p->Form1->GridView(dan);
+        view->setCurrentIndex(view->FromGrid(col, row));
+        QTest::keyClick(view, text[0]);
+        QTest::keyClicks(QApplication::focusWidget(), text + 1);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        same(text);
+        return Trim(dan.Cells(col, row));
+    };
+    EXPECT_EQ("31", type(0, "31"));
+    EXPECT_EQ(31, doc.BranchAt(3)->number);
+    EXPECT_EQ("31", type(0, "10"));
+    EXPECT_EQ(Ru("Значение ветви уже используется"), messages.Shown().back().text);
+    EXPECT_EQ(IntToStr(doc.BranchAt(3)->endNode), type(2, "99"));
     ASSERT_TRUE(doc.HasBranchNumber(10)); // the shaft becomes current
     run("MRotateBr"); // answered No: the plan keeps the shaft as its row has it
     run("Save1");

@@ -94,6 +94,10 @@ TDataWindowController::TDataWindowController(TNetworkTables& t, TCalcContext& c,
             const std::string formed = BranchNumberInColumnForm(col, text);
             if (formed != text) grid.SetCells(col, row, formed);
         };
+    t_.TablDan.OnAcceptEditText = [](TStringGridModel& grid, int col, int row,
+                                     const std::string& text) {
+        return col > 2 || row < grid.FixedRows() || DrawingHost().BranchRowTyped(col, row, text);
+    };
 }
 
 TMenuItem* TDataWindowController::FindItem(std::string_view name) {

@@ -119,6 +119,14 @@ public:
     // True when the plan has nodes but none of this number: one typed into
     // the tables only. False without a plan.
     virtual bool NodeMissingFromPlan(int /*node*/) const { return false; }
+    // A number, begin or end node typed into that row of the branch table.
+    // The branch drawn under the row's number takes a new number with it; a
+    // number another branch has, or another node of a drawn branch, is
+    // refused (false, the user told why): the plan and the tables stay one
+    // network.
+    virtual bool BranchRowTyped(int /*col*/, int /*row*/, const std::string& /*typed*/) {
+        return true;
+    }
     // The tables the window reads branches and nodes from.
     virtual void SetCalcGrids(TModGrid* branches, TModGrid* nodes) = 0;
     virtual void IndexCalcDataGrids() = 0;
