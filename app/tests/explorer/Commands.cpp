@@ -7,6 +7,7 @@
 #include "app/ui/RxDrawGridWidget.h"
 #include "calc/ui/Form1Window.h"
 #include "document/Branch.h"
+#include "platform/Cp1251.h"
 #include "platform/qt/GridView.h"
 #include "reports/ui/OtchetRE.h"
 #include "routes/RouteWindows.h"
@@ -262,15 +263,18 @@ void NewTable(TSession& s) {
     CloseOptions(dialog, s.Pick({"OK", "Отмена"}) == "OK");
 }
 
-// The same data run in both units: the solver's flows of each run. The
-// options are the same for both: a dialog left open is cancelled first.
+// The same data run in both units: the solver's flows of each run that
+// completed (a run stopped by a question about the network holds no flows).
+// The options are the same for both: a dialog left open is cancelled first.
 void RunBothUnits(TSession& s) {
     const TCalcContext& c = DataWindowController().CalcContext();
     if (auto* open = s.p->Form1->findChild<QDialog*>("NasDlg"); open && open->isVisible())
         CloseOptions(open, false);
     for (int k = 0; k < 2; ++k) {
         s.DataCommand("Rasc_ER");
-        s.runFlows[k] = c.BranchFlow;
+        // A stopped run empties the flow column it would have filled.
+        const bool completed = !Trim(s.Tables().TablDan.Cells(11, FirstDataRow)).empty();
+        s.runFlows[k] = completed ? c.BranchFlow : std::vector<double>{};
         QDialog* dialog = OptionsDialog(s);
         if (!dialog) return;
         ClickRadio(dialog, c.CalcOptions.FlowUnit == 60 ? "м3/с" : "м3/мин");
