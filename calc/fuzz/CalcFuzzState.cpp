@@ -1,6 +1,7 @@
 #include "calc/fuzz/CalcFuzzState.h"
 
 #include "calc/testing/SampleMine.h"
+#include "platform/FileDoor.h"
 
 #include <filesystem>
 #include <fstream>
@@ -15,6 +16,8 @@ TScratchFile::TScratchFile(const uint8_t* data, size_t size, const std::string& 
                 .string();
     std::ofstream out(name_, std::ios::binary | std::ios::trunc);
     out.write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
+    // The harness made the file: a save over it asks nobody.
+    NoteFileKnown(name_);
 }
 
 TScratchFile::~TScratchFile() {

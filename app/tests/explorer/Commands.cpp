@@ -285,10 +285,12 @@ void RunBothUnits(TSession& s) {
 // Save, then Open of the file saved.
 void SaveReopen(TSession& s) {
     const std::string name = s.W().CurrentFileName();
-    const std::string image = s.Snap().image;
     s.Trigger("Save1");
     s.reopenedFrom.clear();
-    if (s.W().DrawingModified || s.W().CurrentFileName() != name || !FileExists(name)) return;
+    // What the save wrote, taken as it was written.
+    auto saved = s.written.find(name);
+    if (s.W().DrawingModified || saved == s.written.end()) return;
+    const std::string image = saved->second;
     s.dialogs.Answer(name, 1);
     s.named.push_back(name);
     s.Trigger("Open1");
