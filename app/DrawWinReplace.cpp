@@ -188,12 +188,20 @@ void TIDrawWin::ParseDrawingData() {
     TCalcContext& c = dataWindow_->CalcContext();
     TNetworkTables& t = dataWindow_->Tables();
     const std::string dataFile = TDataSet::FileOfSet(currentFileName_, ".dan");
+    bool read = true;
     if (!c.NetworkDataText.empty())
         ParseNetworkDataText(c.NetworkDataText, t, c);
     else if (FileExists(dataFile))
-        LoadNetworkData(dataFile, t, c);
+        read = LoadNetworkData(dataFile, t, c);
+    else
+        read = false;
     const std::string rev = TDataSet::FileOfSet(dataFile, ".rev");
-    if (FileExists(rev)) LoadReverseData(rev, t);
+    if (!FileExists(rev)) return;
+    // The mine's name belongs to the data just read; the reverse-mode file
+    // holds a copy from when it was last written, which may be older.
+    const std::string mine = t.NameSh;
+    LoadReverseData(rev, t);
+    if (read) t.NameSh = mine;
 }
 
 bool TIDrawWin::LoadDrawingWithData(const std::string& fileName) {

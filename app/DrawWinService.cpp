@@ -92,11 +92,14 @@ void TIDrawWin::ResetCommandDone() {
 
 void TIDrawWin::MResteNBrClick() {
     doc_->ResetBranchNumber();
+    // The labels' links follow the new number at once, as Save makes them.
+    LinkBranchesToCalcData();
     ResetCommandDone();
 }
 
 void TIDrawWin::MResetNENdClick() {
     doc_->ResetBranchNodes();
+    LinkBranchesToCalcData();
     ResetCommandDone();
 }
 

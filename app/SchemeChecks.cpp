@@ -132,11 +132,11 @@ void TIDrawWin::CheckSchemeAgainstCalcData(bool& failed, bool quiet) {
         if (to >= 0) records[static_cast<size_t>(to)].incoming.push_back(b->number);
     }
 
-    surfaceNodes_.clear();
+    std::string surfaceNodes;
     int topologyErrors = 0;
     for (const TNodeRecord& r : records) {
         const bool surface = r.kind == 1;
-        if (surface) surfaceNodes_ += IntToStr(r.number) + ";";
+        if (surface) surfaceNodes += IntToStr(r.number) + ";";
         if (surface) continue;
         const std::string num = IntToStr(r.number);
         if (r.incoming.size() == 1 && r.outgoing.empty()) {
@@ -174,7 +174,15 @@ void TIDrawWin::CheckSchemeAgainstCalcData(bool& failed, bool quiet) {
         if (!quiet)
             MessageBox(Ru("Ошибки в топологии сети"), "", TMsgButtons::Ok, TMsgIcon::Information);
     }
-    if (!surfaceNodes_.empty() && dataWindow_) dataWindow_->Tables().UzPov = surfaceNodes_;
+    // The tables own the surface node list. The text waits here only for a
+    // data window not yet attached: kept beside the tables, it would undo at
+    // the next activation what a calculation added to the list since.
+    surfaceNodes_.clear();
+    if (surfaceNodes.empty()) return;
+    if (dataWindow_)
+        dataWindow_->Tables().UzPov = surfaceNodes;
+    else
+        surfaceNodes_ = surfaceNodes;
 }
 
 void TIDrawWin::MEQClick() {

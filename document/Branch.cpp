@@ -91,7 +91,8 @@ int32_t TGBranch::SaveToStream(TBinaryWriter& w) const {
     WriteCountedString(w, name);
     WritePoint(w, hasPointA ? pointA : TPoint{});
     WritePoint(w, hasPointB ? pointB : TPoint{});
-    w.U8(flagA);
+    const TViewAttrs& shown = ShownSchemeAttrs();
+    w.U8(shown.flagA);
     w.U8(showFlag);
     w.U8(switchA);
     w.U8(switchB);
@@ -105,7 +106,7 @@ int32_t TGBranch::SaveToStream(TBinaryWriter& w) const {
         w.U8(c.shown);
         w.I32(c.colour);
         w.U8(c.flag);
-        w.U8(flagB);
+        w.U8(shown.flagB);
         w.F64(c.angle);
     }
     w.I32(extraInt);

@@ -130,6 +130,11 @@ TViewAttrs TGCustomFigure::CurrentViewAttrs() const {
     return TViewAttrs{style, pen, brush, width, flagA, flagB};
 }
 
+const TViewAttrs& TGCustomFigure::ShownSchemeAttrs() const {
+    return schemeAttrs[static_cast<size_t>(
+        std::clamp(DrawingGlobals().SchemeKind, 0, kSchemeCount - 1))];
+}
+
 void TGCustomFigure::StoreViewAttrs(int scheme) {
     if (scheme < 0 || scheme >= kSchemeCount) return;
     schemeAttrs[scheme] = CurrentViewAttrs();
@@ -212,7 +217,10 @@ int32_t TGCustomFigure::StreamSize(int32_t v) const {
 
 int32_t TGCustomFigure::SaveToStream(TBinaryWriter& w) const {
     size_t start = w.Size();
-    w.I32(style);
+    // The record of the scheme in force, which a reader loads over these
+    // fields anyway; the attributes in memory are the working copy a scheme
+    // switch or a layer rewrites, and must not reach the file on their own.
+    w.I32(ShownSchemeAttrs().style);
     w.I32(tag);
     WriteCountedString(w, image);
     w.I32(5);

@@ -117,6 +117,9 @@ public:
     // The current attributes from one scheme's record.
     void LoadViewAttrs(int scheme);
     TViewAttrs CurrentViewAttrs() const;
+    // The record of the scheme in force: what the file keeps as the figure's
+    // own attributes, since a reader loads that record over them.
+    const TViewAttrs& ShownSchemeAttrs() const;
 
     // The layer record a new figure takes its defaults from, when its layer
     // is 1 or more and exists.

@@ -74,7 +74,7 @@ TEST_F(SchemeChecksTest, EveryFindingHasItsLineAndBox) {
               w->Logger);
     EXPECT_TRUE(w->Panel2Visible);
     EXPECT_EQ(2, w->PageBookIndex);
-    EXPECT_EQ("1;", w->SurfaceNodeText());
+    EXPECT_EQ("", w->SurfaceNodeText()); // handed over to the tables at once
     EXPECT_EQ("1;", t.UzPov);
     const TNodeRecord& n4 = w->Doc().nodes.Record(w->Doc().nodes.IndexOfNumber(4));
     EXPECT_EQ((std::vector<int32_t>{3, 8}), n4.incoming);
