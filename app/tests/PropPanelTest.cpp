@@ -432,7 +432,8 @@ TEST_F(PropPanelProgram, EveryPlanCommandKeepsThePlanOnTheTables) {
     same("renumber");
     EXPECT_EQ(30, doc.BranchAt(3)->number);
     ASSERT_TRUE(doc.HasBranchNumber(10)); // the shaft becomes current
-    run("MRotateBr"); // answered No: the plan keeps the shaft as its row has it
+    run("MRotateBr");                     // answered No: the plan keeps the shaft as its row has it
+    dialogs.Answer(w.CurrentFileName(), 1); // an import's first save is Save As
     run("Save1");
     dialogs.Answer(w.CurrentFileName(), 1);
     run("Open1");

@@ -121,7 +121,9 @@ TEST_F(DataWindowTest, SaveWithoutANameIsSaveAsAndACancelledDialogKeepsTheFlags)
     EXPECT_EQ(Ru("Файлы схем вентиляции (*.grh)|*.grh"), r.filter);
     EXPECT_TRUE(r.overwritePrompt);
 
+    // A name typed with another extension: the file written is named first.
     dialogs.Answer(File("other.dan"));
+    messages.Expect(mrYes, "Данные будут записаны в файл " + File("other.grh") + ". Записать?");
     EXPECT_TRUE(w.Dan_SaveClick());
     EXPECT_EQ(File("other.dan"), w.CurrentDataFile());
     EXPECT_EQ(std::vector<std::string>{File("other.grh")}, drawing.saved);
@@ -145,6 +147,7 @@ TEST_F(DataWindowTest, SaveAsWithTheInitialDataTableOfTagR) {
     auto cwd = std::filesystem::current_path();
     std::filesystem::current_path(folder.dir);
     dialogs.Answer("set.dan");
+    messages.Expect(mrYes, "Данные будут записаны в файл " + File("set.id") + ". Записать?");
     EXPECT_TRUE(w.Dan_SaveAsClick());
     std::filesystem::current_path(cwd);
     EXPECT_EQ(File("set.dan"), w.CurrentDataFile());
@@ -172,6 +175,11 @@ TEST_F(DataWindowTest, SaveAsWithTheInitialDataTableOfTagHAndAFailedWrite) {
 
     // A folder that does not exist: nothing is written, the flags stay.
     dialogs.Answer(File("none/set.dan"));
+    auto agree = [&](const char* name) {
+        messages.Expect(mrYes, "Данные будут записаны в файл " + File(name) + ". Записать?");
+    };
+    agree("none/set.grh");
+    agree("none/set.id");
     messages.Expect(mrOk);
     EXPECT_FALSE(w.Dan_SaveAsClick());
     EXPECT_NE(std::string::npos, messages.ShownUtf8().back().find("set.id"));
@@ -180,6 +188,8 @@ TEST_F(DataWindowTest, SaveAsWithTheInitialDataTableOfTagHAndAFailedWrite) {
     EXPECT_TRUE(drawing.saved.empty());
 
     dialogs.Answer(File("set.dan"));
+    agree("set.grh");
+    agree("set.id");
     EXPECT_TRUE(w.Dan_SaveAsClick());
     EXPECT_EQ("0,125", t.TablDan.Cells(4, 2));
     EXPECT_EQ("7", t.TablDan.Cells(0, 2));
@@ -368,6 +378,7 @@ TEST_F(DataWindowTest, ReverseDataAreWrittenAtOnceOrOnceANameIsChosen) {
     EXPECT_EQ(Read(File("mine.rev")), Read(File("alt.rev")));
 
     w.CurrentDataFile() = File("none/x.dan");
+    dialogs.Answer(File("none/x.rev"));
     messages.Expect(mrOk);
     EXPECT_FALSE(w.Dan_SaveRevClick());
 }

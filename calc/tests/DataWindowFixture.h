@@ -8,6 +8,7 @@
 
 #include "ProgramFolder.h"
 #include "platform/Cp1251.h"
+#include "platform/FileDoor.h"
 #include "platform/Files.h"
 #include "platform/testing/ScriptedServices.h"
 
@@ -34,10 +35,13 @@ public:
     bool Exists() const override { return exists; }
     bool SaveDrawing(const std::string& name) override {
         saved.push_back(name);
+        // As the real drawing's write, a file written is one the program knows.
+        if (saveSucceeds) NoteFileKnown(name);
         return saveSucceeds;
     }
     bool LoadDrawing(const std::string& name) override {
         loaded.push_back(name);
+        NoteFileKnown(name);
         fileName = name;
         return true;
     }
@@ -151,6 +155,7 @@ struct DataWindowTest : ::testing::Test {
     // the test folder.
     void Create(const char* drawingName = "mine.grh") {
         drawing.fileName = File(drawingName);
+        NoteFileKnown(drawing.fileName);
         w.FormCreate();
     }
 };
