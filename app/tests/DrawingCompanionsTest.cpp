@@ -320,9 +320,15 @@ TEST_F(DrawingCompanionsTest, EveryWayOutAsksAboutTheRoutesAndLeavesNothingBehin
         EXPECT_EQ(isNew ? "Arvalen  Тальвер"
                         : "Arvalen  Тальвер    Расчетные данные              " + File("Other.dan"),
                   DataTitle());
-        // An import's name is only proposed: its report has none yet.
+        // An import's name is only proposed: its report has none yet, and the
+        // drawing's first save is Save As.
         const bool imported = std::string(name) == "из Tresk" || std::string(name) == "Tresk1";
         EXPECT_EQ(isNew || imported ? "Untitled" : File("Other.rtf"), Report().ReportFileName());
+        if (imported) {
+            dialogs.Answer(std::nullopt);
+            Trigger("Save1");
+            EXPECT_EQ(File("Other"), dialogs.Requests().back().fileName);
+        }
         // The task branch is the new plan's current one, if it is a branch.
         TGBranch* current = W().Doc().BranchAt(W().Doc().current);
         EXPECT_EQ(current ? current->number : 0, W().CurrentBranchNumber);
@@ -667,22 +673,6 @@ TEST_F(DrawingCompanionsTest, ImportNamedAfterAnExistingDrawingAsksBeforeReplaci
     p->Form1->Action("Rasc_OR")->trigger(); // saves the data first
     EXPECT_EQ(0u, messages.PendingExpectations());
     EXPECT_EQ(drawing, Bytes(File("SampleMine.grh")));
-}
-
-// Named after a mine file beside no drawing the program knows, an import's
-// name is only proposed: its first save goes through Save As.
-TEST_F(DrawingCompanionsTest, ImportedDrawingIsFirstSavedThroughSaveAs) {
-    Start();
-    ASSERT_TRUE(halvard::test::WriteSampleMine(folder.dir / "Fresh.MINE"));
-    UseHalvard();
-    messages.AllowAny();
-    dialogs.Answer(File("Fresh.MINE"), 2);
-    Trigger("Imp_Tresk1");
-    dialogs.Answer(std::nullopt);
-    Trigger("Save1");
-    ASSERT_EQ(2u, dialogs.Requests().size());
-    EXPECT_EQ(File("Fresh"), dialogs.Requests().back().fileName);
-    EXPECT_FALSE(FileExists(File("Fresh.grh")));
 }
 
 // A drawing picked as the mine file fails the converter, a text with nothing

@@ -35,13 +35,10 @@ public:
     bool Exists() const override { return exists; }
     bool SaveDrawing(const std::string& name) override {
         saved.push_back(name);
-        // As the real drawing's write, a file written is one the program knows.
-        if (saveSucceeds) NoteFileKnown(name);
         return saveSucceeds;
     }
     bool LoadDrawing(const std::string& name) override {
         loaded.push_back(name);
-        NoteFileKnown(name);
         fileName = name;
         return true;
     }

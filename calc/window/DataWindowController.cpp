@@ -316,18 +316,19 @@ bool TDataWindowController::Dan_SaveAsClick() {
     if (!SaveFileDialog(request)) return false;
     const std::string chosen = FullFileName(request.fileName);
     const std::string dataFile = TDataSet::FileOfSet(chosen, ".dan");
-    // A name typed with another extension writes files the dialog did not
-    // show: each is named to the user, and written only once agreed.
+    // A name typed with another extension writes a file the dialog did not
+    // show: it is named to the user first. The ".id" beside it is the side
+    // file of the name agreed, asked about only over another file.
     for (const char* written : {ext, idShown && drawing ? ".id" : ""}) {
         const std::string name = *written ? TDataSet::FileOfSet(chosen, written) : "";
         if (name.empty() || name == chosen) continue;
-        if (FileExists(name)) {
-            if (AskReplaceFile(name) != mrYes) return false;
-        } else if (MessageBox(Ru("Данные будут записаны в файл ") + name + Ru(". Записать?"), "",
-                              TMsgButtons::YesNo, TMsgIcon::Question) != mrYes) {
-            return false;
-        } else {
+        if (written == ext && !FileExists(name)) {
+            if (MessageBox(Ru("Данные будут записаны в файл ") + name + Ru(". Записать?"), "",
+                           TMsgButtons::YesNo, TMsgIcon::Question) != mrYes)
+                return false;
             NoteFileKnown(name);
+        } else if (AskReplaceFile(name) != mrYes) {
+            return false;
         }
     }
 
