@@ -10,6 +10,7 @@
 #include "document/ImageLibrary.h"
 #include "document/SymbolLibrary.h"
 #include "platform/Cp1251.h"
+#include "platform/FileDoor.h"
 #include "platform/Files.h"
 #include "platform/Keys.h"
 #include "platform/NumberFormat.h"
@@ -135,6 +136,9 @@ void TIDrawWin::FormCreate(const std::vector<std::string>& args) {
     for (const std::string& t : BranchColumnTitles()) DatagridTitles.push_back(t);
 
     currentFileName_ = ChooseDrawingFile(args, Settings.LastFile, ProgramDirPath);
+    // A drawing named on the command line or last time, not made yet, is the
+    // user's name for it: Save writes it there.
+    if (!Untitled() && !FileExists(currentFileName_)) NoteFileKnown(currentFileName_);
     ShowCaption();
 
     PropCaptions.assign(30, "1");

@@ -174,7 +174,9 @@ int TIDrawWin::AskReplaceDrawingFile(const std::string& fileName) {
 
 void TIDrawWin::Save1Click() {
     WarnIfEmpty();
-    if (Untitled()) {
+    // A name the user never gave (an import's, after its mine file) is only
+    // proposed: the first save goes through Save As.
+    if (Untitled() || !ProgramKnowsFile(currentFileName_)) {
         SaveAs1Click();
         return;
     }

@@ -13,6 +13,8 @@ namespace arv {
 // noted; readers note what they read whole.
 void NoteFileKnown(std::string_view name);
 bool ProgramKnowsFile(std::string_view name);
+// A program that starts knows no file yet.
+void ForgetKnownFiles();
 // mrYes when the file does not exist or is known; else the answer to
 // "OK для перезаписи <name>" (mrYes, mrNo or mrCancel). A "Да" makes the
 // file known: the user agreed to replace it.

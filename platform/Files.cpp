@@ -316,6 +316,10 @@ void NoteFileKnown(std::string_view name) {
     if (!name.empty()) KnownFiles().insert(KnownKey(name));
 }
 
+void ForgetKnownFiles() {
+    KnownFiles().clear();
+}
+
 bool ProgramKnowsFile(std::string_view name) {
     return !name.empty() && KnownFiles().count(KnownKey(name)) != 0;
 }

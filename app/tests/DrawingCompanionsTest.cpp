@@ -320,7 +320,15 @@ TEST_F(DrawingCompanionsTest, EveryWayOutAsksAboutTheRoutesAndLeavesNothingBehin
         EXPECT_EQ(isNew ? "Arvalen  Тальвер"
                         : "Arvalen  Тальвер    Расчетные данные              " + File("Other.dan"),
                   DataTitle());
-        EXPECT_EQ(isNew ? "Untitled" : File("Other.rtf"), Report().ReportFileName());
+        // An import's name is only proposed: its report has none yet, and the
+        // drawing's first save is Save As.
+        const bool imported = std::string(name) == "из Tresk" || std::string(name) == "Tresk1";
+        EXPECT_EQ(isNew || imported ? "Untitled" : File("Other.rtf"), Report().ReportFileName());
+        if (imported) {
+            dialogs.Answer(std::nullopt);
+            Trigger("Save1");
+            EXPECT_EQ(File("Other"), dialogs.Requests().back().fileName);
+        }
         // The task branch is the new plan's current one, if it is a branch.
         TGBranch* current = W().Doc().BranchAt(W().Doc().current);
         EXPECT_EQ(current ? current->number : 0, W().CurrentBranchNumber);

@@ -456,7 +456,8 @@ TEST_F(PropPanelProgram, EveryPlanCommandKeepsThePlanOnTheTables) {
     EXPECT_EQ(Ru("Значение ветви уже используется"), messages.Shown().back().text);
     EXPECT_EQ(IntToStr(doc.BranchAt(3)->endNode), type(2, "99"));
     ASSERT_TRUE(doc.HasBranchNumber(10)); // the shaft becomes current
-    run("MRotateBr"); // answered No: the plan keeps the shaft as its row has it
+    run("MRotateBr");                     // answered No: the plan keeps the shaft as its row has it
+    dialogs.Answer(w.CurrentFileName(), 1); // an import's first save is Save As
     run("Save1");
     dialogs.Answer(w.CurrentFileName(), 1);
     run("Open1");

@@ -9,6 +9,7 @@
 #include "calc/ui/LibraryWindows.h"
 #include "calc/ui/NasDlgWindow.h"
 #include "calc/window/NasDlgModel.h"
+#include "platform/FileDoor.h"
 #include "platform/IniFile.h"
 #include "platform/qt/QtServices.h"
 #include "platform/qt/TextEditors.h"
@@ -72,6 +73,8 @@ void ShowMaximisedOverTheScreen(QWidget* window) {
 std::unique_ptr<TProgramWindows> StartProgram(const std::vector<std::string>& args) {
     auto p = std::make_unique<TProgramWindows>();
     TDataWindowController& controller = DataWindowController();
+    // What an earlier run in this process read or wrote is not this run's.
+    ForgetKnownFiles();
     // Before any window: every line edit's paste is guarded from the start.
     InstallPasteGuard();
 

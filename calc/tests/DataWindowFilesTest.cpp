@@ -121,7 +121,8 @@ TEST_F(DataWindowTest, SaveWithoutANameIsSaveAsAndACancelledDialogKeepsTheFlags)
     EXPECT_EQ(Ru("Файлы схем вентиляции (*.grh)|*.grh"), r.filter);
     EXPECT_TRUE(r.overwritePrompt);
 
-    dialogs.Answer(File("other.dan"));
+    dialogs.Answer(File("other.dan")); // another extension: named first
+    messages.Expect(mrYes, "Данные будут записаны в файл " + File("other.grh") + ". Записать?");
     EXPECT_TRUE(w.Dan_SaveClick());
     EXPECT_EQ(File("other.dan"), w.CurrentDataFile());
     EXPECT_EQ(std::vector<std::string>{File("other.grh")}, drawing.saved);
@@ -144,7 +145,7 @@ TEST_F(DataWindowTest, SaveAsWithTheInitialDataTableOfTagR) {
     // The name is made absolute; the initial data go to the ".id" beside it.
     auto cwd = std::filesystem::current_path();
     std::filesystem::current_path(folder.dir);
-    dialogs.Answer("set.dan");
+    dialogs.Answer("set.id");
     EXPECT_TRUE(w.Dan_SaveAsClick());
     std::filesystem::current_path(cwd);
     EXPECT_EQ(File("set.dan"), w.CurrentDataFile());
@@ -171,7 +172,7 @@ TEST_F(DataWindowTest, SaveAsWithTheInitialDataTableOfTagHAndAFailedWrite) {
     Type(t.TablVen);
 
     // A folder that does not exist: nothing is written, the flags stay.
-    dialogs.Answer(File("none/set.dan"));
+    dialogs.Answer(File("none/set.grh"));
     messages.Expect(mrOk);
     EXPECT_FALSE(w.Dan_SaveAsClick());
     EXPECT_NE(std::string::npos, messages.ShownUtf8().back().find("set.id"));
@@ -179,7 +180,7 @@ TEST_F(DataWindowTest, SaveAsWithTheInitialDataTableOfTagHAndAFailedWrite) {
     EXPECT_TRUE(t.TablID.Visible());
     EXPECT_TRUE(drawing.saved.empty());
 
-    dialogs.Answer(File("set.dan"));
+    dialogs.Answer(File("set.grh"));
     EXPECT_TRUE(w.Dan_SaveAsClick());
     EXPECT_EQ("0,125", t.TablDan.Cells(4, 2));
     EXPECT_EQ("7", t.TablDan.Cells(0, 2));
@@ -368,6 +369,7 @@ TEST_F(DataWindowTest, ReverseDataAreWrittenAtOnceOrOnceANameIsChosen) {
     EXPECT_EQ(Read(File("mine.rev")), Read(File("alt.rev")));
 
     w.CurrentDataFile() = File("none/x.dan");
+    dialogs.Answer(File("none/x.rev"));
     messages.Expect(mrOk);
     EXPECT_FALSE(w.Dan_SaveRevClick());
 }

@@ -8,6 +8,7 @@
 
 #include "ProgramFolder.h"
 #include "platform/Cp1251.h"
+#include "platform/FileDoor.h"
 #include "platform/Files.h"
 #include "platform/testing/ScriptedServices.h"
 
@@ -151,6 +152,7 @@ struct DataWindowTest : ::testing::Test {
     // the test folder.
     void Create(const char* drawingName = "mine.grh") {
         drawing.fileName = File(drawingName);
+        NoteFileKnown(drawing.fileName);
         w.FormCreate();
     }
 };

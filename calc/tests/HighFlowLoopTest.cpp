@@ -36,7 +36,7 @@ struct TQuietProgress : ISummaryProgress {
 struct DraughtLoop : DataWindowTest {
     int fireRow = 0, doorRow = 0, returnRow = 0;
     void Build(const char* resistance) {
-        Create();
+        Create("loop.grh");
         calc.CalcOptions.SetDefaults();
         calc.CalcOptions[1] = 'S';
         calc.CalcOptions.FailedDeviceResistance = 0.05;
@@ -59,7 +59,6 @@ struct DraughtLoop : DataWindowTest {
         returnRow = b.Branch(8, 3, 2, 0);
         b.BranchCell(returnRow, 4, resistance);
         b.Surface({1, 5});
-        w.CurrentDataFile() = File("loop.dan");
     }
     std::string ReturnFlow(int column) const { return t.TablDan.Cells(column, returnRow); }
 };

@@ -142,7 +142,7 @@ TEST_F(ReverseMode, TwoFiresStopAtTheSecondAndNoFireIsAnError) {
 struct ReverseLoop : DataWindowTest {
     int fireRow = 0, loopRow = 0;
     ReverseLoop() {
-        Create();
+        Create("loop.grh");
         calc.CalcOptions.SetDefaults();
         test::TNetworkBuilder b(t);
         b.Branch(1, 1, 2, 0.1);
@@ -152,7 +152,6 @@ struct ReverseLoop : DataWindowTest {
         loopRow = b.Branch(4, 3, 2, 0);
         t.TablDan.SetCells(4, loopRow, "0");
         b.Surface({1, 4});
-        w.CurrentDataFile() = File("loop.dan");
         Av_SDClick(w);
     }
     bool AnyFlowInTheCopy() const {

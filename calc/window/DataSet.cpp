@@ -27,6 +27,10 @@ std::string TDataSet::FileOfSet(const std::string& anyFileOfSet, const char* ext
     return anyFileOfSet.empty() ? "" : ChangeFileExt(anyFileOfSet, ext);
 }
 
+bool TDataSet::NameGiven() const {
+    return !dataFile_.empty() && ProgramKnowsFile(FileNamed(".grh"));
+}
+
 bool TDataSet::TablesModified() const {
     return t_.TablDan.Modified || t_.TablVen.Modified || t_.TablPotr.Modified ||
            t_.TablDavl.Modified;

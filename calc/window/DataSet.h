@@ -28,6 +28,11 @@ public:
     static std::string FileOfSet(const std::string& anyFileOfSet, const char* ext);
     // That file of the data set in force; "" while it has no name.
     std::string FileNamed(const char* ext) const { return FileOfSet(dataFile_, ext); }
+    // The name is the user's: its drawing was read or written, or chosen in
+    // a save dialog, since the program started. A name only derived (from
+    // an imported file, from a reverse-mode data name) is proposed by Save
+    // As; nothing is written under it unasked.
+    bool NameGiven() const;
 
     // Edits not saved yet: of the tables the drawing file carries (branches,
     // fans, consumers, nodes), and of those kept in the side files.

@@ -184,7 +184,7 @@ void TDataWindowController::TakeInitialData() {
 
 bool TDataWindowController::SaveSideTablesNamed() {
     if (!SideTablesModified()) return true;
-    if (CurrentDataFile().empty() && !Dan_SaveAsClick()) return false;
+    if (!dataSet_.NameGiven() && !Dan_SaveAsClick()) return false;
     return SaveSideTables(CurrentDataFile());
 }
 
@@ -266,7 +266,8 @@ void TDataWindowController::Dan_NewAsked(TNewPurpose purpose) {
 
 bool TDataWindowController::Dan_SaveClick() {
     TCommand command(*this);
-    if (CurrentDataFile().empty()) return Dan_SaveAsClick();
+    // A name the user did not give (an import's) is only proposed.
+    if (!dataSet_.NameGiven()) return Dan_SaveAsClick();
     if (!DrawingHost().Exists()) {
         ShowNotAvailable(Ru("Сохранить"));
         return false;
@@ -319,11 +320,20 @@ bool TDataWindowController::Dan_SaveAsClick() {
     if (!SaveFileDialog(request)) return false;
     const std::string chosen = FullFileName(request.fileName);
     const std::string dataFile = TDataSet::FileOfSet(chosen, ".dan");
-    // A name typed with another extension writes files the dialog did not
-    // ask about.
+    // A name typed with another extension writes a file the dialog did not
+    // show: it is named to the user first. The ".id" beside it is the side
+    // file of the name agreed, asked about only over another file.
     for (const char* written : {ext, idShown && drawing ? ".id" : ""}) {
         const std::string name = *written ? TDataSet::FileOfSet(chosen, written) : "";
-        if (!name.empty() && name != chosen && AskReplaceFile(name) != mrYes) return false;
+        if (name.empty() || name == chosen) continue;
+        if (written == ext && !FileExists(name)) {
+            if (MessageBox(Ru("Данные будут записаны в файл ") + name + Ru(". Записать?"), "",
+                           TMsgButtons::YesNo, TMsgIcon::Question) != mrYes)
+                return false;
+            NoteFileKnown(name);
+        } else if (AskReplaceFile(name) != mrYes) {
+            return false;
+        }
     }
 
     if (idShown) CopyTablIDIntoTablDan();
@@ -446,7 +456,8 @@ void TDataWindowController::Dan_OpenIDClick() {
 bool TDataWindowController::Dan_SaveRevClick() {
     TCommand command(*this);
     std::string name = dataSet_.FileNamed(".rev");
-    if (CurrentDataFile().empty()) {
+    // Written unasked only under the user's own name for it.
+    if (!dataSet_.NameGiven() && !ProgramKnowsFile(name)) {
         TFileDialogRequest request;
         request.defaultExt = "rev";
         request.filter = Ru("Данные рев.реж.|*.rev|Все|*.*");

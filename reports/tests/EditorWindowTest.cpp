@@ -8,6 +8,7 @@
 #include "calc/testing/SampleMine.h"
 #include "calc/window/DataWindowController.h"
 #include "platform/Cp1251.h"
+#include "platform/FileDoor.h"
 #include "platform/Files.h"
 #include "platform/qt/QtServices.h"
 #include "platform/qt/QtText.h"
@@ -61,6 +62,7 @@ struct EditorWindow : ::testing::Test {
         SetProgramDir(dir.string() + "/");
         data = std::make_unique<TDataWindowController>(*t, *calc, nasDlg);
         data->CurrentDataFile() = File("a.dan");
+        NoteFileKnown(File("a.grh")); // the drawing of those data, as read
         calc->CalcOptions.PageScale = 2.5;
     }
     ~EditorWindow() override {

@@ -136,8 +136,9 @@ TFOtchetRE::~TFOtchetRE() {
 }
 
 std::string TFOtchetRE::DefaultReportName() const {
-    // Without a data file the report has no name yet; saving asks for one.
-    if (data_.CurrentDataFile().empty()) return "Untitled";
+    // Without a data file of the user's naming (none, or one derived from
+    // an import) the report has no name yet; saving asks for one.
+    if (!data_.DataSet().NameGiven()) return "Untitled";
     return WithExtension(data_.CurrentDataFile(), ".rtf");
 }
 
@@ -558,7 +559,10 @@ bool TFOtchetRE::FileSaveAs() {
     TFileDialogRequest r;
     r.filter = "Rich Text Files (*.RTF)|*.RTF|Text Files (*.TXT)|*.TXT";
     r.initialDir = FolderOf(data_.CurrentDataFile());
-    r.fileName = WithExtension(reportFileName_, ".rtf");
+    // An unnamed report is offered the data's name, derived or not.
+    r.fileName = reportFileName_ == "Untitled" && !data_.CurrentDataFile().empty()
+                     ? WithExtension(data_.CurrentDataFile(), ".rtf")
+                     : WithExtension(reportFileName_, ".rtf");
     if (!SaveFileDialog(r)) return false;
     const std::string name = WithExtension(r.fileName, ".rtf");
     if (FileExists(name)) {
