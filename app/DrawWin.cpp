@@ -130,15 +130,15 @@ void TIDrawWin::FormCreate(const std::vector<std::string>& args) {
     MNumNd = Settings.NodeN;
     DrawingGlobals().DefLineColor = Settings.DefLineColor;
     WindowState().BackColor = Settings.BackColor;
-    currentFileName_ = Settings.LastFile;
+    NameDrawing(Settings.LastFile, false);
 
     DatagridTitles.clear();
     for (const std::string& t : BranchColumnTitles()) DatagridTitles.push_back(t);
 
-    currentFileName_ = ChooseDrawingFile(args, Settings.LastFile, ProgramDirPath);
+    NameDrawing(ChooseDrawingFile(args, Settings.LastFile, ProgramDirPath), false);
     // A drawing named on the command line or last time, not made yet, is the
     // user's name for it: Save writes it there.
-    if (!Untitled() && !FileExists(currentFileName_)) NoteFileKnown(currentFileName_);
+    if (!Untitled() && !FileExists(CurrentFileName())) NoteFileKnown(CurrentFileName());
     ShowCaption();
 
     PropCaptions.assign(30, "1");
@@ -168,8 +168,8 @@ void TIDrawWin::FormCreate(const std::vector<std::string>& args) {
     LoadSymbolLibrary(doc.symbols, ProgramDirPath, &WindowState().MissingLog);
     // A drawing that cannot be read leaves an empty one, which has no file
     // yet: a save must not replace the file that failed.
-    if (!LoadDrawing(currentFileName_)) {
-        currentFileName_ = ProgramDirPath + "untitled.grh";
+    if (!LoadDrawing(CurrentFileName())) {
+        NameDrawing(ProgramDirPath + "untitled.grh", false);
         FitDefaultView();
         ShowCaption();
     }
@@ -346,13 +346,20 @@ void TIDrawWin::RedrawMoving(const TDrawPart& moving) {
 }
 
 void TIDrawWin::ShowCaption() {
-    Caption = "Arvalen " + currentFileName_;
+    Caption = "Arvalen " + CurrentFileName();
 }
 
 void TIDrawWin::SetCurrentFileName(const std::string& fileName) {
-    currentFileName_ = fileName;
-    nameHoldsDrawing_ = false;
+    NameDrawing(fileName, false);
     ShowCaption();
+}
+
+std::string TIDrawWin::CurrentFileName() const {
+    return dataWindow_ ? dataWindow_->DataSet().DrawingFile() : "";
+}
+
+void TIDrawWin::NameDrawing(const std::string& fileName, bool holdsDrawing) {
+    if (dataWindow_) dataWindow_->DataSet().NameDrawing(fileName, holdsDrawing);
 }
 
 void TIDrawWin::LayerBoxRefilled() {

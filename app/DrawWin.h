@@ -232,7 +232,9 @@ public:
     // (false: stopped, everything kept), then load (false: it failed and
     // left everything as it was), then ResetCompanions.
     bool ReplaceDrawing(const std::function<bool()>& load) override;
-    std::string CurrentFileName() const override { return currentFileName_; }
+    // The drawing's name is the data set's: a drawing window without a data
+    // window has no data set, and no name.
+    std::string CurrentFileName() const override;
     void SetCurrentFileName(const std::string& fileName) override;
     void DrawingSavedAs(const std::string& fileName) override;
     bool Untitled() const override;
@@ -585,10 +587,9 @@ private:
     std::unique_ptr<TGCollFigure> doc_;
     IDrawWinView* view_ = nullptr;
     TDataWindowController* dataWindow_ = nullptr;
-    std::string currentFileName_;
-    // The file of that name holds the drawing shown: it was read from there
-    // or saved there. An imported drawing only takes its name.
-    bool nameHoldsDrawing_ = false;
+    // The drawing takes that name in the data set; holdsDrawing: the file
+    // of that name holds the drawing shown (read or saved).
+    void NameDrawing(const std::string& fileName, bool holdsDrawing);
     // The view the drawing file holds: the data set keeps the file's bytes,
     // which are compared with this view in place of the one shown.
     int32_t savedSchemeKind_ = 0;

@@ -99,7 +99,7 @@ bool TIDrawWin::SaveDrawing(const std::string& fileName) {
         if (written == TDocumentWrite::Failed)
             ShowError(Ru("Не удалось записать файл ") + fileName + ": " + error);
     }
-    if (ok && fileName == currentFileName_) nameHoldsDrawing_ = true;
+    if (ok && fileName == CurrentFileName()) NameDrawing(fileName, true);
     Repaint();
     return ok;
 }
@@ -123,8 +123,7 @@ bool TIDrawWin::LoadDrawing(const std::string& fileName) {
             ShowError(Ru("Ошибка загрузки документа"));
             ok = false;
         } else {
-            currentFileName_ = fileName;
-            nameHoldsDrawing_ = true;
+            NameDrawing(fileName, true);
             SetFileDialogFolder(ExtractFilePath(fileName));
             NoteFileKnown(fileName);
             // The view stays where the user had it when nothing was loaded.
@@ -136,8 +135,7 @@ bool TIDrawWin::LoadDrawing(const std::string& fileName) {
     } else {
         // A drawing that does not exist carries no data: the text of the
         // drawing before must not be parsed as this one's.
-        currentFileName_ = fileName;
-        nameHoldsDrawing_ = false;
+        NameDrawing(fileName, false);
         if (text) text->clear();
         doc.Clear();
         doc.settings.symbolSize = 100;
@@ -158,13 +156,15 @@ bool TIDrawWin::WarnIfEmpty() {
 }
 
 bool TIDrawWin::Untitled() const {
-    return currentFileName_.empty() || currentFileName_ == ProgramDirPath + "untitled.grh";
+    const std::string name = CurrentFileName();
+    return name.empty() || name == ProgramDirPath + "untitled.grh";
 }
 
 int TIDrawWin::AskReplaceDrawingFile(const std::string& fileName) {
     // An import is named after its mine file: a drawing of that name beside
     // it is another one, replaced only when the user says so.
-    if ((fileName == currentFileName_ && nameHoldsDrawing_) || !FileExists(fileName)) return mrYes;
+    const bool held = dataWindow_ && dataWindow_->DataSet().DrawingFileHoldsDrawing();
+    if ((fileName == CurrentFileName() && held) || !FileExists(fileName)) return mrYes;
     const int answer = MessageBox(Format(Ru("OK для перезаписи %s"), {fileName}), "",
                                   TMsgButtons::YesNoCancel, TMsgIcon::Question);
     // Agreed: the file door lets the save replace it.
@@ -176,11 +176,11 @@ void TIDrawWin::Save1Click() {
     WarnIfEmpty();
     // A name the user never gave (an import's, after its mine file) is only
     // proposed: the first save goes through Save As.
-    if (Untitled() || !ProgramKnowsFile(currentFileName_)) {
+    if (Untitled() || !ProgramKnowsFile(CurrentFileName())) {
         SaveAs1Click();
         return;
     }
-    switch (AskReplaceDrawingFile(currentFileName_)) {
+    switch (AskReplaceDrawingFile(CurrentFileName())) {
     case mrYes:
         break;
     case mrNo:
@@ -189,7 +189,7 @@ void TIDrawWin::Save1Click() {
     default:
         return;
     }
-    if (SaveDrawing(currentFileName_)) {
+    if (SaveDrawing(CurrentFileName())) {
         DrawingModified = false;
         if (dataWindow_) dataWindow_->TablesSaved();
     }
@@ -206,7 +206,7 @@ std::string TIDrawWin::SaveDialogTypeChange(const std::string& fileName, int fil
 bool TIDrawWin::SaveAs1Click() {
     WarnIfEmpty();
     TFileDialogRequest request =
-        SaveDialog1(1, currentFileName_.empty() ? "" : ChangeFileExt(currentFileName_, ""));
+        SaveDialog1(1, CurrentFileName().empty() ? "" : ChangeFileExt(CurrentFileName(), ""));
     if (!SaveFileDialog(request)) return false;
     if (request.filterIndex < 1 || request.filterIndex > 4) return false;
     const std::string name =
@@ -228,13 +228,12 @@ bool TIDrawWin::SaveAs1Click() {
         break;
     }
     if (!SaveDrawing(name)) return false;
-    currentFileName_ = name;
-    nameHoldsDrawing_ = true;
+    NameDrawing(name, true);
     ShowCaption();
     DrawingModified = false;
     if (dataWindow_) {
         // The data set follows the drawing's new name.
-        dataWindow_->NameDataSet(ChangeFileExt(name, ".dan"));
+        dataWindow_->NameDataSet(dataWindow_->DataSet().DrawingFileNamed(".dan"));
         dataWindow_->TablesSaved();
     }
     return true;
@@ -298,7 +297,7 @@ void TIDrawWin::ExportJpeg(const std::string& chosenName) {
 
 void TIDrawWin::Exp_Tresk1Click() {
     WarnIfEmpty();
-    TFileDialogRequest request = SaveDialog1(2, currentFileName_);
+    TFileDialogRequest request = SaveDialog1(2, CurrentFileName());
     if (!SaveFileDialog(request)) return;
     const std::string name = ChangeFileExt(request.fileName, ".mine");
     if (!MayWrite(request, name)) return;
@@ -307,7 +306,7 @@ void TIDrawWin::Exp_Tresk1Click() {
 
 void TIDrawWin::Exp_VeltorClick() {
     WarnIfEmpty();
-    TFileDialogRequest request = SaveDialog1(4, ChangeFileExt(currentFileName_, ".veltor"));
+    TFileDialogRequest request = SaveDialog1(4, ChangeFileExt(CurrentFileName(), ".veltor"));
     if (!SaveFileDialog(request)) return;
     const std::string name = ChangeFileExt(request.fileName, ".veltor");
     if (!MayWrite(request, name)) return;
@@ -335,7 +334,7 @@ void TIDrawWin::WriteSettingsFile() {
     Settings.Name = MNameBr;
     Settings.BranchN = MNumBr;
     Settings.NodeN = MNumNd;
-    Settings.LastFile = currentFileName_;
+    Settings.LastFile = CurrentFileName();
     Settings.DefLineColor = DrawingGlobals().DefLineColor;
     Settings.WidthDefault = DrawingGlobals().WidthDefault;
     Settings.SizeUO = doc_->settings.symbolSize;
@@ -343,23 +342,23 @@ void TIDrawWin::WriteSettingsFile() {
     Settings.Positiv = doc_->display.showNegative != 0;
     if (!WriteIdrawIni(IdrawIniPath, Settings))
         ShowError(Ru("Не удалось записать файл ") + IdrawIniPath);
-    else if (!TIniFile::CanStore(currentFileName_))
+    else if (!TIniFile::CanStore(CurrentFileName()))
         MessageBox(Ru("Имя чертежа содержит перевод строки, и файл настроек ") + IdrawIniPath +
                        Ru(" не может его хранить: при следующем запуске чертеж не откроется."),
                    "", TMsgButtons::Ok, TMsgIcon::Warning);
 }
 
 void TIDrawWin::MAddBookClick() {
-    std::string name = currentFileName_;
+    std::string name = CurrentFileName();
     if (!view_ || !view_->AskBookmarkName(name)) return;
     // The bookmarks live in the settings file, which cannot hold a line end.
-    if (!TIniFile::CanStore(name) || !TIniFile::CanStore(currentFileName_)) {
+    if (!TIniFile::CanStore(name) || !TIniFile::CanStore(CurrentFileName())) {
         MessageBox(Ru("Закладка не добавлена: ее название или имя чертежа содержит перевод "
                       "строки, а файл настроек не может его хранить."),
                    "", TMsgButtons::Ok, TMsgIcon::Warning);
         return;
     }
-    Settings.Bookmarks.push_back({name, currentFileName_});
+    Settings.Bookmarks.push_back({name, CurrentFileName()});
 }
 
 std::vector<std::string> TIDrawWin::MBookmarksClick() {

@@ -156,8 +156,7 @@ void TIDrawWin::ResetCompanions() {
         dataWindow_->ClearModified();
         // The data go by the drawing's name; a drawing without a file has
         // none, so that a save asks for one.
-        const bool untitled = currentFileName_ == ProgramDirPath + "untitled.grh";
-        dataWindow_->NameDataSet(untitled ? "" : TDataSet::FileOfSet(currentFileName_, ".dan"));
+        dataWindow_->NameDataSet(Untitled() ? "" : dataWindow_->DataSet().DrawingFileNamed(".dan"));
     }
     IndexCalcDataGrids();
     // The labels' links to the table rows go into the file: made now, as at
@@ -187,7 +186,7 @@ void TIDrawWin::ParseDrawingData() {
     if (!dataWindow_) return;
     TCalcContext& c = dataWindow_->CalcContext();
     TNetworkTables& t = dataWindow_->Tables();
-    const std::string dataFile = TDataSet::FileOfSet(currentFileName_, ".dan");
+    const std::string dataFile = dataWindow_->DataSet().DrawingFileNamed(".dan");
     bool read = true;
     if (!c.NetworkDataText.empty())
         ParseNetworkDataText(c.NetworkDataText, t, c);
@@ -218,8 +217,7 @@ void TIDrawWin::NewDrawing() {
 
 void TIDrawWin::NewDrawing(TNewPurpose purpose) {
     ClearDataWindow(purpose);
-    currentFileName_ = ProgramDirPath + "untitled.grh";
-    nameHoldsDrawing_ = false;
+    NameDrawing(ProgramDirPath + "untitled.grh", false);
     ShowCaption();
     MArrowQ = MQData = MsxPLA = MDAVL = false;
     TGCollFigure& doc = *doc_;

@@ -101,8 +101,7 @@ std::string TIDrawWin::UnsavedWork() {
 }
 
 void TIDrawWin::DrawingSavedAs(const std::string& fileName) {
-    currentFileName_ = fileName;
-    nameHoldsDrawing_ = true;
+    NameDrawing(fileName, true);
     DrawingModified = false;
     ShowCaption();
 }

@@ -16,12 +16,12 @@
 namespace arv {
 
 void TIDrawWin::SchemeImported(const std::string& drawingFileName) {
-    currentFileName_ = drawingFileName;
     // Only a name: a file of that name is not this drawing's.
-    nameHoldsDrawing_ = false;
+    NameDrawing(drawingFileName, false);
     // The data go with the drawing's name, as after an open: a save of the
     // data writes the drawing it names.
-    if (dataWindow_) dataWindow_->CurrentDataFile() = TDataSet::FileOfSet(drawingFileName, ".dan");
+    if (dataWindow_)
+        dataWindow_->CurrentDataFile() = dataWindow_->DataSet().DrawingFileNamed(".dan");
     ShowCaption();
     Repaint();
 }

@@ -1,5 +1,5 @@
-// The data set in force and its files: the data file's name, from which the
-// drawing's and the side files' names come; what was last read from or
+// The data set in force and its files: the names of the drawing file and of
+// the data file, from which the side files' names come; what was last read from or
 // written to the drawing file and to the side files (the initial data ".id",
 // the reverse-mode tables ".rev"); the modified marks of the tables each file
 // carries; the saves of the side files; and the one announcement that
@@ -23,6 +23,17 @@ public:
     // Full name of the data file (".dan"); "" while the data set has none.
     std::string& DataFile() { return dataFile_; }
     const std::string& DataFile() const { return dataFile_; }
+    // Full name of the drawing file (".grh"); "" while it has none.
+    const std::string& DrawingFile() const { return drawingFile_; }
+    // The file of that name holds the drawing shown: it was read from there
+    // or saved there. An imported drawing only takes its name.
+    bool DrawingFileHoldsDrawing() const { return drawingHeld_; }
+    void NameDrawing(const std::string& drawingFile, bool holdsDrawing) {
+        drawingFile_ = drawingFile;
+        drawingHeld_ = holdsDrawing;
+    }
+    // That file of the drawing's name, "" while the drawing has none.
+    std::string DrawingFileNamed(const char* ext) const { return FileOfSet(drawingFile_, ext); }
     // The one way a file of a data set is named: any file of it with the
     // extension of another (".dan", ".grh", ".id", ".rev"); "" for "".
     static std::string FileOfSet(const std::string& anyFileOfSet, const char* ext);
@@ -93,7 +104,8 @@ private:
 
     TNetworkTables& t_;
     TCalcContext& c_;
-    std::string dataFile_;
+    std::string drawingFile_, dataFile_;
+    bool drawingHeld_ = false;
     // The files' bytes as last read or written.
     std::string savedDrawing_, savedId_, savedRev_;
     bool drawingNoted_ = false, sideNoted_ = false;
