@@ -125,8 +125,11 @@ TCheck NoFileUnasked(TSession& s, const TSnapshot& after) {
         for (const std::string& a : s.agreed)
             allowed |= (a.rfind("Yes ", 0) == 0 || a.rfind("Ok ", 0) == 0) &&
                        a.find(path) != std::string::npos;
-        // The drawing's own files, where the user named the drawing's file.
-        for (const std::string& drawing : {s.before.drawingName, after.drawingName})
+        // The drawing's own files, where the user named the drawing's file
+        // (the one shown before or after, or one saved in between).
+        std::vector<std::string> drawings = s.named;
+        drawings.insert(drawings.end(), {s.before.drawingName, after.drawingName});
+        for (const std::string& drawing : drawings)
             allowed |= saves && s.known.count(drawing) &&
                        ChangeFileExt(path, "") == ChangeFileExt(drawing, "");
         for (const std::string& report : {s.before.reportName, after.reportName})
