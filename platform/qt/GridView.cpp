@@ -181,6 +181,20 @@ void TGridView::SetHiddenColumns(std::function<bool(int col)> hidden) {
     ApplyHiddenColumns();
 }
 
+void TGridView::ScheduleHiddenColumns() {
+    // A load or a run changes thousands of cells: the columns are asked
+    // again once, after the changes, not after each.
+    if (!hidden_ || hiddenPending_) return;
+    hiddenPending_ = true;
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            hiddenPending_ = false;
+            ApplyHiddenColumns();
+        },
+        Qt::QueuedConnection);
+}
+
 void TGridView::ApplyHiddenColumns() {
     if (!hidden_) return;
     for (int c = 0; c < model_->columnCount(); ++c) {
@@ -216,7 +230,7 @@ void TGridView::GridChanged(TStringGridModel&, TGridChange what, int col, int ro
     switch (what) {
     case TGridChange::Cell:
         model_->CellChanged(col, row);
-        ApplyHiddenColumns();
+        ScheduleHiddenColumns();
         break;
     case TGridChange::Structure:
         model_->Reset();

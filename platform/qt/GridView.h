@@ -73,6 +73,7 @@ private:
     void ApplyScroll();
     void UpdateVisibleCounts();
     void ApplyHiddenColumns();
+    void ScheduleHiddenColumns();
     // Hands a key to the model; true when the model took it.
     bool DeliverKey(QKeyEvent* event);
     // A key typed into the cell editor; true when it was handled here.
@@ -85,6 +86,7 @@ private:
     bool hasFocusInside_ = false;
     bool widenToContents_ = false;
     std::function<bool(int col)> hidden_;
+    bool hiddenPending_ = false;
     friend class TGridDelegate;
 };
 
