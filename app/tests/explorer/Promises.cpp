@@ -125,13 +125,13 @@ TCheck NoFileUnasked(TSession& s, const TSnapshot& after) {
         for (const std::string& a : s.agreed)
             allowed |= (a.rfind("Yes ", 0) == 0 || a.rfind("Ok ", 0) == 0) &&
                        a.find(path) != std::string::npos;
-        // The drawing's own files, where the user named the drawing's file
-        // (the one shown before or after, or one saved in between).
-        std::vector<std::string> drawings = s.named;
-        drawings.insert(drawings.end(), {s.before.drawingName, after.drawingName});
-        for (const std::string& drawing : drawings)
-            allowed |= saves && s.known.count(drawing) &&
-                       ChangeFileExt(path, "") == ChangeFileExt(drawing, "");
+        // A save's files under a name the user gave a drawing or its data:
+        // the drawing's own and its side files, and the report that follows
+        // the drawing's name.
+        static const std::set<std::string> ofSet = {"", ".grh", ".dan", ".id", ".rev"};
+        for (const std::string& given : s.known)
+            allowed |= saves && ofSet.count(LowerCase(ExtractFileExt(given))) &&
+                       ChangeFileExt(path, "") == ChangeFileExt(given, "");
         for (const std::string& report : {s.before.reportName, after.reportName})
             allowed |= saves && path == report && s.known.count(report);
         if (allowed) s.known.insert(path);
