@@ -54,11 +54,15 @@ TCheck NothingLost(TSession& s, const TSnapshot& after) {
           {"report", s.before.report}})
         if (now != s.baseline[part]) unsaved += " " + part;
     TCheck broken;
+    // Answered "Да" or "Нет" at the question to save, the command went on.
+    bool answered = false;
+    for (const std::string& a : s.agreed)
+        answered |= (a.rfind("Yes ", 0) == 0 || a.rfind("No ", 0) == 0) && Has(a, "Сохран");
+    const bool left = leaving.count(s.command->name) &&
+                      (std::string(s.command->name) == "SessionEnd" || answered ||
+                       after.drawingName != s.before.drawingName || after.image != s.before.image);
     if (leaving.count(s.command->name)) {
         const bool asked = AskedToSave(s);
-        const bool left = std::string(s.command->name) == "SessionEnd" ||
-                          after.drawingName != s.before.drawingName ||
-                          after.image != s.before.image;
         if (!unsaved.empty() && !asked && left)
             broken = Broken("a", "left with unsaved" + unsaved + " and nothing asked");
         // The modified marks may still ask beside the comparison; a question
@@ -75,8 +79,10 @@ TCheck NothingLost(TSession& s, const TSnapshot& after) {
     const std::string stem = ChangeFileExt(after.drawingName, "");
     const std::string stemBefore = ChangeFileExt(s.before.drawingName, "");
     // A drawing named in a dialog is read or written, even under the same name.
+    // So is the drawing another command left for (a new one: nothing).
     const bool another = after.drawingName != s.before.drawingName ||
-                         std::count(s.named.begin(), s.named.end(), after.drawingName);
+                         std::count(s.named.begin(), s.named.end(), after.drawingName) ||
+                         (left && std::string(s.command->name) != "SessionEnd");
     // A run that saves first goes on after the file holds the data: the
     // file holds what was written, not what the step left.
     if (another || touched({after.drawingName})) {
