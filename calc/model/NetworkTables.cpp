@@ -173,8 +173,8 @@ void TNetworkTables::TablDanExit() {
     for (int r = FirstDataRow; r <= last; ++r) {
         std::string key = Trim(TablPotr.Cells(0, r));
         if (key.empty() || !results.emplace(key, r).second) continue;
-        kept.CopyCellFrom(TablPotr, 3, r, 3, r);
-        kept.CopyCellFrom(TablPotr, 4, r, 4, r);
+        for (int col = 0; col < TablPotr.ColCount(); ++col)
+            kept.CopyCellFrom(TablPotr, col, r, col, r);
     }
     TablPotr.SetRowCount(2);
     for (int r = FirstDataRow; r < TablDan.RowCount(); ++r) {
@@ -187,6 +187,15 @@ void TNetworkTables::TablDanExit() {
             TablPotr.CopyCellFrom(kept, 3, found->second, 3, row);
             TablPotr.CopyCellFrom(kept, 4, found->second, 4, row);
         }
+        // A consumer whose branch row is as it was when the row was last
+        // shown keeps its texts: a run writes them in its own format, and
+        // leaving the branch table must not rewrite the same values.
+        auto source = consumerSources_.find(Trim(TablDan.Cells(0, r)));
+        if (found != results.end() && source != consumerSources_.end() &&
+            source->second == ConsumerSource(r)) {
+            for (int col : {0, 1, 2, 5}) TablPotr.CopyCellFrom(kept, col, found->second, col, row);
+            continue;
+        }
         TablPotr.SetCells(0, row, TablDan.Cells(0, r));
         TablPotr.SetCells(1, row, TablDan.Cells(3, r));
         TablPotr.CopyCellFrom(TablDan, 10, r, 2, row);
@@ -197,12 +206,21 @@ void TNetworkTables::TablDanExit() {
     ConsumersShown();
 }
 
+std::array<std::string, 3> TNetworkTables::ConsumerSource(int danRow) const {
+    return {TablDan.Cells(3, danRow), TablDan.Cells(10, danRow), TablDan.Cells(15, danRow)};
+}
+
 void TNetworkTables::ConsumersShown() {
     consumersShown_.clear();
     for (int p = FirstDataRow; p < TablPotr.RowCount(); ++p)
         consumersShown_.emplace(
             Trim(TablPotr.Cells(0, p)),
             std::array{TablPotr.Cells(1, p), TablPotr.Cells(2, p), TablPotr.Cells(5, p)});
+    consumerSources_.clear();
+    for (int d = FirstDataRow; d < TablDan.RowCount(); ++d) {
+        std::string key = Trim(TablDan.Cells(0, d));
+        if (consumersShown_.count(key)) consumerSources_.emplace(key, ConsumerSource(d));
+    }
 }
 
 void TNetworkTables::WriteBackConsumers() {

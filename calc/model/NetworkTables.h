@@ -139,6 +139,10 @@ private:
     // Type, required flow and name of each consumer as ConsumersShown found
     // them, by branch number.
     std::map<std::string, std::array<std::string, 3>> consumersShown_;
+    // The branch table's type, required flow and name of each consumer at
+    // that time: while they stay, the consumer row keeps its texts.
+    std::map<std::string, std::array<std::string, 3>> consumerSources_;
+    std::array<std::string, 3> ConsumerSource(int danRow) const;
 };
 
 // A row outside the visible rows becomes the third visible row (the top row

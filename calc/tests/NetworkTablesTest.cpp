@@ -304,7 +304,8 @@ TEST_F(TablesTest, ConsumerResultsFollowTheirBranchWhenRowsShift) {
     ASSERT_EQ(5, t.TablPotr.RowCount());
     EXPECT_EQ("1", t.TablPotr.Cells(0, 2));
     EXPECT_EQ("", t.TablPotr.Cells(3, 2) + t.TablPotr.Cells(4, 2));
-    EXPECT_EQ("5", t.TablPotr.Cells(0, 3));
+    // A row whose branch row is unchanged keeps the texts it was shown with.
+    EXPECT_EQ("   5", t.TablPotr.Cells(0, 3));
     EXPECT_EQ("   13,57", t.TablPotr.Cells(3, 3));
     EXPECT_EQ("169,6", t.TablPotr.Cells(4, 3));
     EXPECT_EQ("6", t.TablPotr.Cells(0, 4));
