@@ -51,6 +51,7 @@ struct TSnapshot {
     std::map<std::string, std::string> files; // path -> bytes, both folders
     std::string image;                        // what Save would write now
     std::string side, report;                 // the tables of the side files, the report
+    std::string consumers; // consumer edits a save writes back into the branch table
     std::string tables;                       // every table's text
     std::string drawingName, reportName;
     int unit = 1;

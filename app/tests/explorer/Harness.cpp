@@ -185,7 +185,9 @@ TSession::TSession(uint64_t seed) : rng(seed) {
             written[std::string(name)] = DrawingImage();
     });
     before = Snap();
-    baseline = {{"drawing", before.image}, {"side", before.side}, {"report", before.report}};
+    baseline = {{"drawing", before.image + before.consumers},
+                {"side", before.side},
+                {"report", before.report}};
 }
 
 TSession::~TSession() {
@@ -391,7 +393,7 @@ TSnapshot TSession::Snap() {
     const TDataSet& set = DataWindowController().DataSet();
     s.side = set.IdImage() + set.RevImage();
     for (int r = FirstDataRow; t.TablPotr.Modified && r < t.TablPotr.RowCount(); ++r)
-        for (const std::string& cell : t.TablPotr.Rows(r)) s.side += cell + "\t";
+        for (const std::string& cell : t.TablPotr.Rows(r)) s.consumers += cell + "\t";
     auto& report = dynamic_cast<TFOtchetRE&>(ReportEditorHost());
     s.report = report.Editor()->toPlainText().toStdString();
     s.drawingName = W().CurrentFileName();

@@ -48,8 +48,10 @@ TCheck NothingLost(TSession& s, const TSnapshot& after) {
     static const std::set<std::string> leaving = {"New",        "Open",       "OpenBookmark",
                                                   "ImportMine", "SessionEnd", "TrovelImport"};
     std::string unsaved;
+    // The consumer edits not yet written back go with the drawing's save.
+    const std::string drawing = s.before.image + s.before.consumers;
     for (const auto& [part, now] :
-         {std::pair<std::string, const std::string&>("drawing", s.before.image),
+         {std::pair<std::string, const std::string&>("drawing", drawing),
           {"side", s.before.side},
           {"report", s.before.report}})
         if (now != s.baseline[part]) unsaved += " " + part;
@@ -87,7 +89,7 @@ TCheck NothingLost(TSession& s, const TSnapshot& after) {
     // file holds what was written, not what the step left.
     if (another || touched({after.drawingName})) {
         auto w = s.written.find(after.drawingName);
-        s.baseline["drawing"] = w != s.written.end() ? w->second : after.image;
+        s.baseline["drawing"] = w != s.written.end() ? w->second : after.image + after.consumers;
     }
     if (another || touched({stem + ".id", stem + ".rev", stemBefore + ".id", stemBefore + ".rev"}))
         s.baseline["side"] = after.side;
