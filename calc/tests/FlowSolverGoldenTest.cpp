@@ -6,6 +6,7 @@
 #include "calc/engine/NetworkPreparation.h"
 #include "calc/testing/SyntheticMine.h"
 
+#include "platform/ClassicLocale.h"
 #include "platform/testing/ScriptedServices.h"
 #include "platform/testing/TestFolder.h"
 
@@ -32,6 +33,8 @@ uint64_t Bits(double v) {
 // Flows of every branch as exact hexadecimal doubles, and a digest of both
 // pressure bases of every branch, per run.
 std::string SolveAll() {
+    // "%a" writes the desktop's decimal comma; the file has points.
+    TClassicNumbers classic;
     TCalcContext c;
     TNetworkTables t{c};
     test::BuildSyntheticMine(t);

@@ -6,6 +6,8 @@
 #include "reports/ExcelExport.h"
 #include "reports/ExcelSheet.h"
 
+#include "platform/testing/CommaLocale.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -70,6 +72,31 @@ TEST_F(ExcelExport, GeneralTableSheet) {
     EXPECT_GT(x.ColumnWidths[10], 25);
     // Excel exports leave the clipboard empty.
     EXPECT_EQ("", clipboard.GetText());
+}
+
+// On a Russian desktop the C library writes decimal commas, which a
+// workbook does not allow (a reader takes "0,003" for 0): every number,
+// width and height still goes in with its point.
+TEST_F(ExcelExport, NumbersKeepTheirPointOnACommaDesktop) {
+    TCommaLocale comma;
+    ASSERT_TRUE(comma.Active()) << "ru_RU.UTF-8 is missing (scripts/setup.sh makes it)";
+    MakeFireStabilityText(c, t, 1);
+    for (TOfficeReport report : {TOfficeReport::MainTable, TOfficeReport::FireStability}) {
+        TXlsxRead x = ReadXlsx(Run(TOfficeProgram::Excel, report));
+        ASSERT_TRUE(x.Ok);
+        int fractions = 0;
+        for (const auto& [at, cell] : x.Cells) {
+            if (!cell.IsNumber) continue;
+            ASSERT_FALSE(std::isnan(cell.Number)) << at.first << "," << at.second;
+            fractions += cell.Number != std::trunc(cell.Number);
+        }
+        EXPECT_GT(fractions, 1);
+        for (const auto& [col, width] : x.ColumnWidths) EXPECT_FALSE(std::isnan(width)) << col;
+        for (const auto& [row, height] : x.RowHeights) EXPECT_FALSE(std::isnan(height)) << row;
+        if (report == TOfficeReport::MainTable) {
+            EXPECT_DOUBLE_EQ(28.3, x.At(7, 6)->Number);
+        }
+    }
 }
 
 TEST_F(ExcelExport, FansConsumersAndPressureSheets) {
@@ -142,8 +169,8 @@ TEST_F(ExcelExport, FireSheetWrapsBodyAndWidensNameAndReversalColumns) {
     // at least as many lines as the column's width goes into the text.
     for (int col = 1; col <= 7; ++col) {
         const std::string& text = x.At(4, col)->Text; // UTF-8
-        const double chars = std::count_if(text.begin(), text.end(),
-                                           [](char ch) { return (ch & 0xC0) != 0x80; });
+        const double chars =
+            std::count_if(text.begin(), text.end(), [](char ch) { return (ch & 0xC0) != 0x80; });
         EXPECT_GE(x.RowHeights[4], 15 * std::ceil(chars / x.ColumnWidths[col])) << col;
     }
     EXPECT_GE(x.RowHeights[4], 35);

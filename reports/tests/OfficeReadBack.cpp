@@ -2,9 +2,21 @@
 
 #include "platform/office/ZipPackage.h"
 
+#include <charconv>
+#include <cmath>
 #include <cstdlib>
 
 namespace arv::test {
+
+namespace {
+// A number of the file as a spreadsheet reads it: the whole text, decimal
+// point only; anything else (a decimal comma) is no number.
+double FileNumber(const std::string& text) {
+    double v = NAN;
+    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), v);
+    return ec == std::errc() && end == text.data() + text.size() ? v : NAN;
+}
+} // namespace
 
 namespace {
 
@@ -146,12 +158,11 @@ TXlsxRead ReadXlsx(const std::string& fileName) {
     for (const TXmlNode* col : sheet->Find("col")) {
         const int min = std::atoi(col->Attr("min").c_str()),
                   max = std::atoi(col->Attr("max").c_str());
-        for (int c = min; c <= max; ++c)
-            out.ColumnWidths[c] = std::atof(col->Attr("width").c_str());
+        for (int c = min; c <= max; ++c) out.ColumnWidths[c] = FileNumber(col->Attr("width"));
     }
     for (const TXmlNode* row : sheet->Find("row")) {
         if (!row->Attr("ht").empty())
-            out.RowHeights[std::atoi(row->Attr("r").c_str())] = std::atof(row->Attr("ht").c_str());
+            out.RowHeights[std::atoi(row->Attr("r").c_str())] = FileNumber(row->Attr("ht"));
         for (const TXmlNode* c : row->All("c")) {
             TXlsxCellRead cell;
             const TXmlNode* v = c->First("v");
@@ -162,7 +173,7 @@ TXlsxRead ReadXlsx(const std::string& fileName) {
                 cell.Text = c->AllText();
             } else if (v) {
                 cell.IsNumber = true;
-                cell.Number = std::atof(v->Text.c_str());
+                cell.Number = FileNumber(v->Text);
             }
             const size_t s = static_cast<size_t>(std::atoi(c->Attr("s").c_str()));
             if (s < xfs.size()) {
