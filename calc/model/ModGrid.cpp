@@ -43,7 +43,8 @@ void TModGrid::CutCell() {
 }
 
 void TModGrid::PasteCell() {
-    if (OnDataCell()) SetCells(Col(), Row(), Clipboard().GetText());
+    // A pasted text is typed in one go: the same checks and the same form.
+    if (OnDataCell()) SetEditText(Col(), Row(), Clipboard().GetText());
 }
 
 void TModGrid::AdvanceCell() {
