@@ -262,7 +262,7 @@ void TTableRecordReader::Finish() {
     WriteRunHeadings(t_, emergencyFlows);
     if (t_.TablDan.RowCount() > 4) {
         ResetBranchWorkList(c_);
-        ReadBranchTable(t_, c_);
+        ReadBranchTable(t_, c_, TComputedResistances::Keep);
     }
 }
 

@@ -1,6 +1,8 @@
 #include "calc/files/ExchangeExport.h"
 
 #include "calc/files/TreskImport.h"
+#include "calc/model/DecimalText.h"
+#include "calc/model/FlowUnits.h"
 #include "calc/testing/NetworkBuilder.h"
 #include "platform/Cp1251.h"
 #include "platform/testing/ScriptedServices.h"
@@ -159,7 +161,32 @@ TEST_F(TExportFixture, DrawingWithoutNodesHasNoExtent) {
 
 TEST_F(TExportFixture, TreskExportReadsBackThroughTheImport) {
     auto file = dir / "out.tresk";
-    WriteTreskText(file.string(), tables, plan);
+    // The required flow goes out in m3/s, the unit the import reads, and
+    // exact: 45,2 typed in m3/min is 0,7533... m3/s, not 45,2 or the 0,75
+    // its column shows in m3/s.
+    const std::string required = "|" + ToPointDecimal(ExactNumberText(45.2 / 60)) + "|";
+    auto occurrences = [](const std::string& text, const std::string& part) {
+        int n = 0;
+        for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1))
+            ++n;
+        return n;
+    };
+    tables.TablDan.SetCells(5, 3, "80");
+    for (int unit : {60, 1}) {
+        context.CalcOptions.FlowUnit = unit;
+        tables.TablDan.SetCells(10, 3, "45,2");
+        if (unit == 1) SwitchFlowCell(tables.TablDan, 10, 3, 60, 1);
+        WriteTreskText(file.string(), tables, plan);
+        WriteVeltorText((dir / "out.veltor").string(), tables, plan);
+        EXPECT_EQ(1, occurrences(ReadUtf8(file), required)) << unit;
+        EXPECT_EQ(1, occurrences(ReadUtf8(dir / "out.veltor"), required)) << unit;
+    }
+    // A file that cannot be written is said.
+    messages.Expect(mrOk);
+    WriteVeltorText((dir / "no" / "out.veltor").string(), tables, plan);
+    EXPECT_EQ(0, ExportWrittenFlag());
+    ASSERT_EQ(1u, messages.Shown().size());
+    EXPECT_TRUE(messages.ShownUtf8()[0].starts_with("Не удалось записать файл "));
     TCalcContext otherContext;
     TNetworkTables other(otherContext);
     other.InitTables();
@@ -178,6 +205,7 @@ TEST_F(TExportFixture, TreskExportReadsBackThroughTheImport) {
     EXPECT_EQ("3", other.TablVen.Cells(0, 2));
     EXPECT_EQ("120,00000", other.TablVen.Cells(5, 2));
     EXPECT_EQ("250,00", other.TablDavl.Cells(4, 2));
+    EXPECT_EQ("0,75", d.Cells(10, 3));
 }
 
 } // namespace
