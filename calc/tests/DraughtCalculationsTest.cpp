@@ -1,7 +1,6 @@
 #include "calc/engine/DraughtCalculations.h"
 #include "calc/engine/ThermalDepression.h"
 #include "calc/model/DecimalText.h"
-#include "calc/model/FlowUnits.h"
 #include "calc/testing/NetworkBuilder.h"
 #include "calc/window/CalcDialogs.h"
 #include "calc/window/DraughtWindows.h"
@@ -301,9 +300,8 @@ TEST_F(DraughtWindows, RegulatorWindowResistanceAndItsAcceptance) {
     EXPECT_TRUE(TryCellToFloat(t.TablDan.Cells(8, row), v));
 }
 
-// Survey of four branches (P1, P2, Q in m3/s -> |P2 - P1|/Q^2), typed in
-// either unit; the resistance keeps its digits as the resistance column
-// shows them (two decimals made a working's 0,0137 into 0,01):
+// Survey of four branches (P1, P2, Q -> |P2 - P1|/Q^2), resistances with the
+// digits the resistance column shows:
 //   1: 10, 30, 10      -> 20/100   = 0,2
 //   2: 50, 5, -3       -> 45/9     = 5
 //   3: 7, 9, 0         -> 0
@@ -314,30 +312,28 @@ TEST(BranchResistances, FromAPressureSurvey) {
     TScriptedMessages messages;
     t.TablID.SetColCount(7);
     t.TablID.SetRowCount(7);
-    const char* rows[][5] = {{"1", "1", "2", "10", "30"},
-                             {"2", "2", "3", "50", "5"},
-                             {"", "", "", "1", "1"}, // no branch: skipped
-                             {"3", "3", "1", "7", "9"},
-                             {"4", "1", "3", "100", "112,3"}};
-    const double flows[] = {10, -3, 1, 0, 30};
+    const char* rows[][6] = {{"1", "1", "2", "10", "30", "10"},
+                             {"2", "2", "3", "50", "5", "-3"},
+                             {"", "", "", "1", "1", "1"}, // no branch: skipped
+                             {"3", "3", "1", "7", "9", "0"},
+                             {"4", "1", "3", "100", "112,3", "30"}};
+    for (int r = 0; r < 5; ++r)
+        for (int col = 0; col < 6; ++col) t.TablID.SetCells(col, 2 + r, rows[r][col]);
     t.TablID.SetVisible(false);
     messages.Expect(mrCancel, "Расчет сопротивлений осуществляется только для начальных данных");
     Rasc_SoprClick(t, c);
     t.TablID.SetVisible(true);
     c.CalcOptions[5] = 'H';
-    for (int unit : {1, 60}) {
-        c.CalcOptions.FlowUnit = unit;
-        for (int r = 0; r < 5; ++r) {
-            for (int col = 0; col < 5; ++col) t.TablID.SetCells(col, 2 + r, rows[r][col]);
-            t.TablID.SetCells(5, 2 + r, ExactNumberText(flows[r] * unit));
-        }
-        t.TablID.SetCells(6, 4, "");
-        Rasc_SoprClick(t, c);
-        const std::vector<std::string> column = t.TablID.Cols(6);
-        EXPECT_EQ((std::vector<std::string>{"0,2", "5", "", "0", "0,013666666667"}),
-                  std::vector<std::string>(column.begin() + 2, column.end()))
-            << unit;
-    }
+    Rasc_SoprClick(t, c);
+    EXPECT_EQ("0,2", t.TablID.Cells(6, 2));
+    EXPECT_EQ("5", t.TablID.Cells(6, 3));
+    EXPECT_EQ("", t.TablID.Cells(6, 4));
+    EXPECT_EQ("0", t.TablID.Cells(6, 5));
+    EXPECT_EQ("0,013666666667", t.TablID.Cells(6, 6));
+    c.CalcOptions.FlowUnit = 60; // the flow in the unit in force: 1800 m3/min is 30 m3/s
+    t.TablID.SetCells(5, 6, "1800");
+    Rasc_SoprClick(t, c);
+    EXPECT_EQ("0,013666666667", t.TablID.Cells(6, 6));
 
     // A cell that is no number stops the calculation there, the cell selected.
     t.TablID.SetCells(4, 3, "5,5,5");

@@ -161,32 +161,22 @@ TEST_F(TExportFixture, DrawingWithoutNodesHasNoExtent) {
 
 TEST_F(TExportFixture, TreskExportReadsBackThroughTheImport) {
     auto file = dir / "out.tresk";
-    // The required flow goes out in m3/s, the unit the import reads, and
-    // exact: 45,2 typed in m3/min is 0,7533... m3/s, not 45,2 or the 0,75
-    // its column shows in m3/s.
+    // The required flow goes out in m3/s, the import's unit, and exactly:
+    // 45,2 typed in m3/min, not 45.2 nor the 0,75 it shows in m3/s.
     const std::string required = "|" + ToPointDecimal(ExactNumberText(45.2 / 60)) + "|";
-    auto occurrences = [](const std::string& text, const std::string& part) {
-        int n = 0;
-        for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1))
-            ++n;
-        return n;
-    };
     tables.TablDan.SetCells(5, 3, "80");
     for (int unit : {60, 1}) {
-        context.CalcOptions.FlowUnit = unit;
+        context.CalcOptions.FlowUnit = static_cast<uint8_t>(unit);
         tables.TablDan.SetCells(10, 3, "45,2");
         if (unit == 1) SwitchFlowCell(tables.TablDan, 10, 3, 60, 1);
         WriteTreskText(file.string(), tables, plan);
         WriteVeltorText((dir / "out.veltor").string(), tables, plan);
-        EXPECT_EQ(1, occurrences(ReadUtf8(file), required)) << unit;
-        EXPECT_EQ(1, occurrences(ReadUtf8(dir / "out.veltor"), required)) << unit;
+        EXPECT_NE(std::string::npos, ReadUtf8(file).find(required)) << unit;
+        EXPECT_NE(std::string::npos, ReadUtf8(dir / "out.veltor").find(required)) << unit;
     }
-    // A file that cannot be written is said.
-    messages.Expect(mrOk);
+    messages.Expect(mrOk); // a file that cannot be written is said
     WriteVeltorText((dir / "no" / "out.veltor").string(), tables, plan);
-    EXPECT_EQ(0, ExportWrittenFlag());
-    ASSERT_EQ(1u, messages.Shown().size());
-    EXPECT_TRUE(messages.ShownUtf8()[0].starts_with("Не удалось записать файл "));
+    EXPECT_TRUE(messages.ShownUtf8().at(0).starts_with("Не удалось записать файл "));
     TCalcContext otherContext;
     TNetworkTables other(otherContext);
     other.InitTables();

@@ -33,8 +33,7 @@ uint64_t Bits(double v) {
 // Flows of every branch as exact hexadecimal doubles, and a digest of both
 // pressure bases of every branch, per run.
 std::string SolveAll() {
-    // "%a" writes the desktop's decimal comma; the file has points.
-    TClassicNumbers classic;
+    TClassicNumbers classic; // "%a" would write the desktop's decimal comma
     TCalcContext c;
     TNetworkTables t{c};
     test::BuildSyntheticMine(t);

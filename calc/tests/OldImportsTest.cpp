@@ -322,8 +322,7 @@ struct TOrnalRecord {
 
 void WriteOrnalTable(const std::string& path, const std::vector<TOrnalRecord>& rows,
                      int deletedRow) {
-    // dBASE numbers have a point; shapelib writes them with printf.
-    TClassicNumbers classic;
+    TClassicNumbers classic; // dBASE numbers have a point; shapelib uses printf
     DBFHandle h = DBFCreateEx(path.c_str(), "LDID/38");
     ASSERT_NE(nullptr, h);
     DBFAddField(h, "BRANCH_NO", FTInteger, 6, 0);

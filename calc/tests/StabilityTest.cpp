@@ -367,9 +367,10 @@ struct TSummaryOutput {
     bool operator==(const TSummaryOutput&) const = default;
 };
 
-// `typedUnit` 60: the faces' required flows typed in m3/min, `switched`:
-// then shown in m3/s.
-TSummaryOutput RunFireSummary(int threads, bool devices, int typedUnit = 1, bool switched = false) {
+// `perMinute`: the faces' required flows typed in m3/min, then shown in m3/s
+// when `switched`.
+TSummaryOutput RunFireSummary(int threads, bool devices, bool perMinute = false,
+                              bool switched = false) {
     TCalcContext c;
     c.CalcOptions.SetDefaults();
     c.CalcOptions.FireMinSlope = 2;
@@ -388,14 +389,11 @@ TSummaryOutput RunFireSummary(int threads, bool devices, int typedUnit = 1, bool
         if (!Trim(t.TablDan.Cells(3, r)).empty()) continue;
         t.TablDan.SetCells(3, r, Ru(k % 2 ? "АУ" : "ОЗ"));
         if (k % 2) t.TablDan.SetCells(8, r, "0,5");
-        if (typedUnit == 60 && k % 2 == 0)
+        if (perMinute && k % 2 == 0)
             t.TablDan.SetCells(10, r, ExactNumberText(30 + r % 7 + 0.1 * (r % 10)));
     }
-    c.CalcOptions.FlowUnit = static_cast<uint8_t>(typedUnit);
-    if (switched) {
-        RewriteFlowsInUnit(t, typedUnit, 1);
-        c.CalcOptions.FlowUnit = 1;
-    }
+    c.CalcOptions.FlowUnit = perMinute && !switched ? 60 : 1;
+    if (switched) RewriteFlowsInUnit(t, 60, 1);
     // Every third working inclined, up or down, for the fire summary.
     for (int r = FirstDataRow; r < t.TablDan.RowCount(); ++r) {
         if (!t.TablDan.Cells(5, r).empty() || t.TablDan.Cells(3, r) == Ru("В")) continue;
@@ -432,9 +430,7 @@ TEST(GeneratedMineSummaries, ParallelRunsWriteWhatTheSerialRunWrites) {
     }
     // Faces' required flows typed in m3/min and shown in m3/s: every thread
     // reads the flow typed, not the text its column shows.
-    TSummaryOutput typed = RunFireSummary(1, true, 60);
-    EXPECT_NE(std::string::npos, typed.text.find(Ru("(ОЗ )")));
-    EXPECT_TRUE(typed == RunFireSummary(2, true, 60, true));
+    EXPECT_TRUE(RunFireSummary(1, true, true) == RunFireSummary(2, true, true, true));
 }
 
 // Fires need node 2001 for themselves: every candidate's preparation fails

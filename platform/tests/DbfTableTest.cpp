@@ -31,8 +31,7 @@ namespace {
 void WriteTable(const std::string& path, const char* codePage,
                 const std::vector<std::tuple<int, std::string, double>>& rows,
                 std::vector<int> deleted = {}) {
-    // dBASE numbers have a point; shapelib writes them with printf.
-    TClassicNumbers classic;
+    TClassicNumbers classic; // dBASE numbers have a point; shapelib uses printf
     DBFHandle h = codePage ? DBFCreateEx(path.c_str(), codePage) : DBFCreate(path.c_str());
     ASSERT_NE(nullptr, h);
     ASSERT_EQ(0, DBFAddField(h, "BRANCH_NO", FTInteger, 6, 0));

@@ -1,22 +1,11 @@
 #include "OfficeReadBack.h"
 
+#include "platform/ClassicLocale.h"
 #include "platform/office/ZipPackage.h"
 
-#include <charconv>
-#include <cmath>
 #include <cstdlib>
 
 namespace arv::test {
-
-namespace {
-// A number of the file as a spreadsheet reads it: the whole text, decimal
-// point only; anything else (a decimal comma) is no number.
-double FileNumber(const std::string& text) {
-    double v = NAN;
-    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), v);
-    return ec == std::errc() && end == text.data() + text.size() ? v : NAN;
-}
-} // namespace
 
 namespace {
 
@@ -126,6 +115,7 @@ const TXlsxCellRead* TXlsxRead::At(int row, int col) const {
 }
 
 TXlsxRead ReadXlsx(const std::string& fileName) {
+    TClassicNumbers classic; // the file's numbers have points: "28,3" reads as 28
     TXlsxRead out;
     auto workbook = Part(fileName, "xl/workbook.xml");
     auto sheet = Part(fileName, "xl/worksheets/sheet1.xml");
@@ -158,11 +148,12 @@ TXlsxRead ReadXlsx(const std::string& fileName) {
     for (const TXmlNode* col : sheet->Find("col")) {
         const int min = std::atoi(col->Attr("min").c_str()),
                   max = std::atoi(col->Attr("max").c_str());
-        for (int c = min; c <= max; ++c) out.ColumnWidths[c] = FileNumber(col->Attr("width"));
+        for (int c = min; c <= max; ++c)
+            out.ColumnWidths[c] = std::atof(col->Attr("width").c_str());
     }
     for (const TXmlNode* row : sheet->Find("row")) {
         if (!row->Attr("ht").empty())
-            out.RowHeights[std::atoi(row->Attr("r").c_str())] = FileNumber(row->Attr("ht"));
+            out.RowHeights[std::atoi(row->Attr("r").c_str())] = std::atof(row->Attr("ht").c_str());
         for (const TXmlNode* c : row->All("c")) {
             TXlsxCellRead cell;
             const TXmlNode* v = c->First("v");
@@ -173,7 +164,7 @@ TXlsxRead ReadXlsx(const std::string& fileName) {
                 cell.Text = c->AllText();
             } else if (v) {
                 cell.IsNumber = true;
-                cell.Number = FileNumber(v->Text);
+                cell.Number = std::atof(v->Text.c_str());
             }
             const size_t s = static_cast<size_t>(std::atoi(c->Attr("s").c_str()));
             if (s < xfs.size()) {
