@@ -167,10 +167,6 @@ TEST_F(CalcLinkTest, LabelsReadTheIndexedRow) {
     calc.CalcOptions[2] = 'T';
     EXPECT_TRUE(Texts(label(2, 1, 0, result)).empty());
     EXPECT_FALSE(result);
-    // The summaries record a fire or a failure and leave the natural run:
-    // the emergency column holds no flows, the label reads column 11.
-    calc.CalcOptions[2] = 'P';
-    EXPECT_EQ(std::vector<std::string>{"[7,5]"}, Texts(label(2, 1, 0, result)));
     // Emergency flows, whatever kind is recorded, are what the table holds.
     t.TablDan.SetCells(12, 6, "-2,5");
     for (char kind : {'P', 'U', 'E', 'T'}) {

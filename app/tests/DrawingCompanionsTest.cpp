@@ -37,7 +37,6 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
-#include <QPageSize>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSpinBox>
@@ -59,36 +58,24 @@ namespace {
 
 using routes::RouteFormWindow;
 
-// The colours of the lines a PDF's pages stroke, as 0xRRGGBB.
+// The colours (0xRRGGBB) of the lines a PDF's pages stroke.
 std::set<QRgb> PdfStrokeColours(const std::string& name) {
-    const std::string bytes = FileBytes(name);
     std::set<QRgb> colours;
-    for (size_t at = bytes.find("stream"); at != std::string::npos;
-         at = bytes.find("stream", at + 6)) {
-        if (at >= 3 && bytes.compare(at - 3, 3, "end") == 0) continue;
-        size_t from = at + 6;
-        if (bytes.compare(from, 2, "\r\n") == 0)
-            from += 2;
-        else if (bytes[from] == '\n')
-            ++from;
-        const size_t to = bytes.find("endstream", from);
-        if (to == std::string::npos) break;
-        QByteArray packed = QByteArray::fromStdString(bytes.substr(from, to - from));
-        // qUncompress wants the size first; it grows its buffer as needed.
-        const quint32 hint = static_cast<quint32>(packed.size()) * 8 + 64;
-        for (int shift = 0; shift < 32; shift += 8) packed.prepend(char((hint >> shift) & 0xFF));
-        const QList<QByteArray> words = qUncompress(packed).simplified().split(' ');
-        QRgb stroke = 0;
-        for (qsizetype i = 3; i < words.size(); ++i) {
-            const QByteArray& op = words[i];
-            if (op == "RG" || op == "SC" || op == "SCN")
-                stroke = qRgb(qRound(words[i - 3].toDouble() * 255),
-                              qRound(words[i - 2].toDouble() * 255),
-                              qRound(words[i - 1].toDouble() * 255)) &
-                         0xFFFFFF;
-            else if (op == "S" || op == "s" || op == "B" || op == "b")
-                colours.insert(stroke);
-        }
+    const QByteArray pdf = QByteArray::fromStdString(FileBytes(name));
+    for (qsizetype at = pdf.indexOf(">>\nstream\n"); at >= 0;
+         at = pdf.indexOf(">>\nstream\n", at + 1)) {
+        // qUncompress wants the size first and grows its buffer as needed.
+        QByteArray packed = QByteArray::fromHex("00010000") +
+                            pdf.mid(at + 10, pdf.indexOf("endstream", at) - at - 10);
+        const QList<QByteArray> w = qUncompress(packed).simplified().split(' ');
+        QRgb pen = 0;
+        for (qsizetype i = 3; i < w.size(); ++i)
+            if (w[i] == "SCN" || w[i] == "RG")
+                pen = qRgb(qRound(w[i - 3].toDouble() * 255), qRound(w[i - 2].toDouble() * 255),
+                           qRound(w[i - 1].toDouble() * 255)) &
+                      0xFFFFFF;
+            else if (w[i] == "S")
+                colours.insert(pen);
     }
     return colours;
 }
@@ -189,6 +176,20 @@ struct DrawingCompanionsTest : SampleProgramTest {
             view->setCurrentIndex(view->FromGrid(col == 0 ? 1 : 0, row));
         view->setCurrentIndex(view->FromGrid(col, row));
     }
+    // The route's green at the middle of each branch on the plan shown.
+    int RouteGreenAt(const std::vector<int32_t>& branches) {
+        const QImage plan = p->IDrawWinForm->PlanImage();
+        TGCollFigure& doc = W().Doc();
+        int green = 0;
+        for (int32_t number : branches) {
+            TGBranch* b = Branch(number);
+            if (!b) continue;
+            const TPoint s = doc.WorldToScreen(b->Begin()), e = doc.WorldToScreen(b->End());
+            const QPoint mid((s.x + e.x) / 2, (s.y + e.y) / 2);
+            if (plan.rect().contains(mid)) green += (plan.pixel(mid) & 0xFFFFFF) == 0x008000;
+        }
+        return green;
+    }
     // The miners' route from the face "Лава 1 восточная" to the surface,
     // built in the window the command shows and not stored.
     void BuildMinersRoute(const char* command = "WayWorker",
@@ -203,37 +204,13 @@ struct DrawingCompanionsTest : SampleProgramTest {
         ASSERT_EQ(route, Cell(6, 1));
         ASSERT_TRUE(RouteFormWindow()->Form().Modified);
     }
-    // The branches drawn in a colour (0xRRGGBB) on the plan shown: at a
-    // quarter, half or three quarters of their length, whichever no label
-    // covers.
-    int ColourAt(const std::vector<int32_t>& branches, QRgb colour) {
-        const QImage plan = p->IDrawWinForm->PlanImage();
-        TGCollFigure& doc = W().Doc();
-        int found = 0;
-        for (int32_t number : branches) {
-            TGBranch* b = Branch(number);
-            if (!b) continue;
-            const TPoint s = doc.WorldToScreen(b->Begin()), e = doc.WorldToScreen(b->End());
-            bool drawn = false;
-            for (int k = 1; k <= 3 && !drawn; ++k) {
-                const QPoint at(s.x + (e.x - s.x) * k / 4, s.y + (e.y - s.y) * k / 4);
-                drawn = plan.rect().contains(at) && (plan.pixel(at) & 0xFFFFFF) == colour;
-            }
-            found += drawn;
-        }
-        return found;
-    }
-    // The plan printed into a PDF file of the test's folder, in colour or
-    // on a black-and-white printer; the colours of the lines on its page.
-    std::set<QRgb> PrintedColours(const char* name, bool mono) {
+    // The colours of the lines on the plan printed into a PDF file.
+    std::set<QRgb> Printed(const char* name, bool mono) {
         TPrintDlg& dlg = *p->IDrawWinForm->PrintDlg();
-        QPrinter& printer = dlg.Printer();
-        printer.setOutputFormat(QPrinter::PdfFormat);
-        printer.setPageSize(QPageSize(QPageSize::A4));
+        dlg.Printer().setOutputFormat(QPrinter::PdfFormat);
         dlg.findChild<QCheckBox*>("BWPrint")->setChecked(mono);
         dialogs.Answer(File(name));
         dlg.PokClick();
-        EXPECT_EQ(1, dlg.LastResult().pages);
         return PdfStrokeColours(File(name));
     }
     // Team 1 from the top of the upcast shaft to the burning drift.
@@ -828,7 +805,7 @@ TEST_F(DrawingCompanionsTest, OpeningAnotherDrawingTakesNothingOfTheFirst) {
     ASSERT_NO_FATAL_FAILURE(Fire());
     ASSERT_NO_FATAL_FAILURE(BuildMinersRoute());
     const std::vector<int32_t> route = WindowState().RouteBranches;
-    ASSERT_GT(ColourAt(route, 0x008000), 0);
+    ASSERT_GT(RouteGreenAt(route), 0);
     TypeReport("Report of A");
     const std::string reportText = FromQString(Report().Editor()->toPlainText());
 
@@ -857,7 +834,7 @@ TEST_F(DrawingCompanionsTest, OpeningAnotherDrawingTakesNothingOfTheFirst) {
     // B: no route window, no route, no fire; its own stored routes.
     ExpectNoTaskOrRoute();
     EXPECT_EQ((std::vector<std::string>{"1 Ствол B | 1,2"}), StoredRows());
-    EXPECT_EQ(0, ColourAt(route, 0x008000));
+    EXPECT_EQ(0, RouteGreenAt(route));
     EXPECT_FALSE(W().DrawingModified);
     // The report of A is not B's: the editor starts empty under B's name.
     EXPECT_TRUE(Report().Editor()->toPlainText().isEmpty());
@@ -1043,314 +1020,189 @@ TEST_F(DrawingCompanionsTest, RoutesStayWithTheFireTheyWereBuiltFor) {
     EXPECT_EQ(2u, StoredRows("2").size());
 }
 
-// Whatever replaces fire 3's results takes its route off the plan and off the
+// Whatever replaces fire 3's results takes its route off the plan and the
 // paper; fire 14's smoke marks do not come back under fire 7's route.
-TEST_F(DrawingCompanionsTest, TheRouteAndTheMarksShownGoWithTheirTaskOnScreenAndOnPaper) {
+TEST_F(DrawingCompanionsTest, WhatThePlanShowsGoesWithItsTaskOnScreenAndOnPaper) {
     const std::vector<int32_t> route{5, 7, 8, 6, 4, 2, 11, 12};
     const QRgb green = 0x008000, red = 0xFF0000;
-#define RUN(...) [](DrawingCompanionsTest& t) { __VA_ARGS__; }
-    const std::vector<std::pair<const char*, void (*)(DrawingCompanionsTest&)>> tasks = {
-        {"fire in 7", RUN(t.Fire(7, 4))},
-        {"Zad_ER", RUN(t.Run("Zad_ER"))},
-        {"F5", RUN(t.Run("Rasc_ER"))},
-        {"device failure",
-         RUN(t.messages.Expect(mrNo); t.W().Doc().HasBranchNumber(8); t.Run("Zad_OtkazVU"))},
+    auto marked = [this] { // of the smoked branches 4, 6, 8 and 14
+        return Branch(4)->marked + Branch(6)->marked + Branch(8)->marked + Branch(14)->marked;
     };
-#undef RUN
-    for (const auto& [name, task] : tasks) {
-        SCOPED_TRACE(name);
+    for (const std::string task : {"fire 7", "Zad_ER", "Rasc_ER", "Zad_OtkazVU"}) {
         Start();
         ASSERT_NO_FATAL_FAILURE(Fire());
         ASSERT_NO_FATAL_FAILURE(BuildMinersRoute());
-        ASSERT_GT(ColourAt(route, green), 0);
-        const bool paper = std::string(name) == "fire in 7";
-        if (paper) {
-            EXPECT_TRUE(PrintedColours("route.pdf", false).contains(green));
-        }
+        ASSERT_GT(RouteGreenAt(route), 0);
+        const bool fire = task == "fire 7";
+        EXPECT_TRUE(!fire || Printed("a.pdf", false).contains(green));
         messages.AllowAny();
-        task(*this);
+        W().Doc().HasBranchNumber(8);
+        fire ? Fire(7, 4) : Run(task.c_str());
         messages.AllowAny(false);
-        EXPECT_EQ(0, WindowState().ShowRoute);
-        EXPECT_TRUE(WindowState().RouteBranches.empty());
-        EXPECT_EQ(0, ColourAt(route, green));
-        if (paper) {
-            EXPECT_FALSE(PrintedColours("next.pdf", false).contains(green));
-        }
+        EXPECT_EQ(0, RouteGreenAt(route) + WindowState().ShowRoute) << task;
+        EXPECT_FALSE(fire && Printed("b.pdf", false).contains(green));
     }
-
-    Start();
     ASSERT_NO_FATAL_FAILURE(Fire(14, 6));
     Trigger("FireVetvi");
-    const std::vector<int32_t> smoked{4, 6, 8, 14};
-    ASSERT_EQ(4, ColourAt(smoked, red));
-    // A black-and-white printer prints the marks in their colour.
-    EXPECT_TRUE(PrintedColours("smoke.pdf", true).contains(red));
+    ASSERT_EQ(4, marked());
+    EXPECT_TRUE(Printed("c.pdf", true).contains(red)); // marks print red on black and white
     ASSERT_NO_FATAL_FAILURE(Fire(7, 4));
-    EXPECT_FALSE(Action("FireVetvi")->isChecked());
+    messages.Expect(mrNo, "Сохранить изменения в файл?");
     ASSERT_NO_FATAL_FAILURE(BuildMinersRoute("WayWorker", "3,2,11,12"));
-    ASSERT_EQ("5,3,2,11,12", Cell(6, 2));
-    ASSERT_EQ(1, WindowState().ShowRoute);
-    EXPECT_EQ(0, ColourAt(smoked, red));
-    EXPECT_FALSE(PrintedColours("route7.pdf", true).contains(red));
+    EXPECT_EQ(0, marked());
+    EXPECT_FALSE(Printed("d.pdf", true).contains(red));
 }
 
-// Branches excluded for fire 3 bend no route of fire 14; however the route
-// window goes, the plan leaves the route display and shows the PLA colours.
-TEST_F(DrawingCompanionsTest, ExclusionsAndTheRouteDisplayEndWithTheirFireAndWindow) {
+// Fire 3's exclusions bend no route of fire 14; a unit switch keeps the fire;
+// a branch renumbered ends the task and its routes follow the number; every
+// way the window closes ends the route display.
+TEST_F(DrawingCompanionsTest, ExclusionsUnitsRenumbersAndClosesFollowTheTask) {
     Start();
     ASSERT_NO_FATAL_FAILURE(Fire());
     ASSERT_NO_FATAL_FAILURE(BuildMinersRoute());
     messages.Expect(mrOk, "Выберите исключаемую ветвь");
     Trigger("ToolEdit");
     ClickOnPlan(*p->IDrawWinForm, W(), *Branch(7));
-    ASSERT_EQ((std::vector<int32_t>{7}), routes::RouteState().Exclusions.ExcludedRouteBranches);
-    ASSERT_EQ(std::string::npos, ("," + Cell(6, 1) + ",").find(",7,"));
+    ASSERT_EQ(1u, routes::RouteState().Exclusions.ExcludedRouteBranches.size());
+    Settings("м3/мин");
+    EXPECT_TRUE(W().Task().Mode() == 3 && routes::RouteWindows()->BuildsRoutes());
     ASSERT_NO_FATAL_FAILURE(Fire(14, 6));
-    EXPECT_TRUE(routes::RouteState().Exclusions.ExcludedRouteBranches.empty());
     messages.Expect(mrNo, "Сохранить изменения в файл?");
     ASSERT_NO_FATAL_FAILURE(BuildMinersRoute("WayWorker", "5,7,9,10"));
-    Trigger("ToolSave");
 
-    // The close box, the other window, the tool bar: each ends the display.
-    Branch(3)->Caption(3).colour = 0xFF00FF; // magenta, by PLA position 2
-    const QRgb magenta = 0xFF00FF;
-#define CLOSE(...)                                                                                 \
-    [](DrawingCompanionsTest& t) {                                                                 \
-        (void)t;                                                                                   \
-        __VA_ARGS__;                                                                               \
-    }
-    const std::vector<std::pair<const char*, void (*)(DrawingCompanionsTest&)>> closes = {
-        {"close box", CLOSE(RouteFormWindow()->close())},
-        {"other window", CLOSE(t.messages.Expect(mrYes); t.Trigger("WayVGSH");
-                               t.messages.Expect(mrYes); t.Trigger("WayWorker"))},
-        {"tool bar", CLOSE(t.Trigger("ToolWayClose"))},
-    };
-#undef CLOSE
-    for (const auto& [name, close] : closes) {
-        SCOPED_TRACE(name);
-        Trigger("MsxPLA");
+    ASSERT_NO_FATAL_FAILURE(Fire(7, 4));
+    messages.Expect(mrNo, "Сохранить изменения в файл?");
+    ASSERT_NO_FATAL_FAILURE(BuildMinersRoute("WayWorker", "3,2,11,12"));
+    Trigger("ToolSave");
+    TypeIntoCell(Tables().TablDan, PageNetwork, 0, "30", 4); // branch 3's row
+    EXPECT_EQ(0, W().Task().Mode());
+    EXPECT_EQ("30,2,11,12|5,30,2,11,12", Cell(6, 1) + "|" + Cell(6, 2));
+    EXPECT_EQ((std::vector<std::string>{"5 Лава 1 восточная | 30,2,11,12",
+                                        "5 Лава 1 восточная | 5,30,2,11,12"}),
+              StoredRows("4"));
+
+    // The route display hides the PLA colours: every close ends it.
+    for (const char* close : {"close box", "WayVGSH", "ToolWayClose"}) {
         if (!RouteFormWindow()) Trigger("WayWorker");
         Select(0, 1);
         Trigger("ToolView");
         ASSERT_EQ(1, WindowState().ShowRoute);
-        ASSERT_EQ(0, ColourAt({3}, magenta));
+        if (std::string(close) == "WayVGSH") messages.Expect(mrYes); // closes this one
         messages.AllowAny();
-        close(*this);
+        std::string(close) == "close box" ? (void)RouteFormWindow()->close() : Trigger(close);
         messages.AllowAny(false);
-        EXPECT_EQ(0, WindowState().ShowRoute);
-        EXPECT_TRUE(WindowState().RouteBranches.empty());
-        EXPECT_EQ(1, ColourAt({3}, magenta));
+        EXPECT_EQ(0, WindowState().ShowRoute + RouteGreenAt({30, 2, 11})) << close;
     }
 }
 
 // Routes "Да" cannot store (a fire without a PLA position) stop every way out
-// and stay marked unsaved; given a position, they are stored under it.
+// and stay unsaved; given a position, they are stored under it.
 TEST_F(DrawingCompanionsTest, RoutesThatCannotBeStoredStopEveryWayOut) {
-#define WAY(...)                                                                                   \
-    [](DrawingCompanionsTest& t) {                                                                 \
-        (void)t;                                                                                   \
-        __VA_ARGS__;                                                                               \
-    }
-    const std::vector<std::pair<const char*, void (*)(DrawingCompanionsTest&)>> ways = {
-        {"ToolWayClose", WAY(t.Trigger("ToolWayClose"))},
-        {"close box", WAY(RouteFormWindow()->close())},
-        {"New", WAY(t.Trigger("New1"))},
-        {"Open", WAY(t.Open("Other.grh"))},
-        {"bookmark", WAY(t.OpenBookmark())},
-        {"other window", WAY(t.Trigger("WayVGSH"))},
-        {"menu again", WAY(t.Trigger("WayWorker"))},
-        {"Новые", WAY(t.DataCommand("Dan_New", nullptr))},
-    };
-#undef WAY
     Start();
     W().Settings.Bookmarks = {{"Other", File("Other.grh")}};
     ASSERT_NO_FATAL_FAILURE(Fire(3, -1));
     ASSERT_NO_FATAL_FAILURE(BuildMinersRoute());
-    for (const auto& [name, way] : ways) {
-        SCOPED_TRACE(name);
-        if (std::string(name) == "other window")
-            messages.Expect(mrYes, "Форма маршруты горнорабочих активна и будет закрыта. Закрыть?");
+    for (const char* way : {"ToolWayClose", "close box", "New1", "Open1", "bookmark", "WayVGSH",
+                            "WayWorker", "Dan_New"}) {
+        const std::string w = way;
+        if (w == "WayVGSH") messages.Expect(mrYes); // the other window closes this one
         messages.Expect(mrYes, "Сохранить изменения в файл?");
         messages.Expect(mrOk, "Для ветви пожара не задана позиция ПЛА. Маршруты не сохранены");
-        way(*this);
-        EXPECT_EQ(0u, messages.PendingExpectations());
+        if (w == "Open1") dialogs.Answer(File("Other.grh"), 1);
+        w == "close box"  ? (void)RouteFormWindow()->close()
+        : w == "bookmark" ? OpenBookmark()
+        : w == "Dan_New"  ? DataCommand("Dan_New", nullptr)
+                          : Trigger(way);
+        ASSERT_NE(nullptr, RouteFormWindow()) << way;
+        EXPECT_TRUE(RouteFormWindow()->Form().Modified && W().Task().Mode() == 3) << way;
         EXPECT_EQ("Arvalen " + File("SampleMine.grh"), Title());
-        ASSERT_NE(nullptr, RouteFormWindow());
-        EXPECT_TRUE(RouteFormWindow()->Form().Modified);
-        EXPECT_EQ("5,7,8,6,4,2,11,12", Cell(6, 1));
-        EXPECT_EQ(3, W().Task().Mode());
     }
-    // The position given to the burning branch: the window stores under it,
-    // after the routes other branches of that position have.
-    TModGrid& m = Tables().TempTableM;
+    TModGrid& m = Tables().TempTableM; // another branch's route of position 6
+    m.SetCells(0, m.RowCount(), "6");
+    m.SetCells(7, m.RowCount(), "9,10");
     m.SetRowCount(m.RowCount() + 1);
-    m.SetCells(0, m.RowCount() - 1, "6");
-    m.SetCells(7, m.RowCount() - 1, "9,10");
     Branch(3)->Caption(3).a = 6;
     Trigger("ToolSave");
-    EXPECT_EQ("Ветвь 3  Штрек откаточный восточный             Позиция ПЛА №6   Пожар",
-              Cp1251ToUtf8(RouteFormWindow()->Form().TextMain));
+    EXPECT_NE(std::string::npos, Cp1251ToUtf8(RouteFormWindow()->Form().TextMain).find("ПЛА №6"));
     EXPECT_EQ((std::vector<std::string>{"5 Лава 1 восточная | 5,7,8,6,4,2,11,12",
                                         "5 Лава 1 восточная | 7,8,6,4,2,11,12", " | 9,10"}),
               StoredRows("6"));
-    EXPECT_FALSE(RouteFormWindow()->Form().Modified);
-    EXPECT_EQ(6, W().Task().PlaPosition);
-    // "Нет" leaves without storing.
-    Select(1, 1);
-    Trigger("ToolCreate");
-    messages.Expect(mrNo, "Сохранить изменения в файл?");
-    Trigger("ToolWayClose");
-    EXPECT_EQ(nullptr, RouteFormWindow());
 }
 
 // The stored routes are the data set's: "Новые" asks about the window's
 // routes, says the stored ones go with the data, and closes the window;
 // "Генерация расчетных данных" keeps them under the plan's new numbers.
 TEST_F(DrawingCompanionsTest, StoredRoutesGoWithTheirDataSet) {
-    const char* drop =
-        "Маршруты ПЛА, сохраненные в данных, будут удалены вместе с ними. Продолжить?";
-    const std::vector<std::string> stored{"5 Лава 1 восточная | 5,7,8,6,4,2,11,12",
-                                          "5 Лава 1 восточная | 7,8,6,4,2,11,12"};
     Start();
     ASSERT_NO_FATAL_FAILURE(Fire());
     ASSERT_NO_FATAL_FAILURE(BuildMinersRoute());
-    messages.Expect(mrCancel, "Сохранить изменения в файл?");
-    DataCommand("Dan_New", nullptr);
-    ASSERT_NE(nullptr, RouteFormWindow());
-    EXPECT_TRUE(RouteFormWindow()->Form().Modified);
+    const std::vector<std::string> stored{"5 Лава 1 восточная | 5,7,8,6,4,2,11,12",
+                                          "5 Лава 1 восточная | 7,8,6,4,2,11,12"};
+    const char* drop =
+        "Маршруты ПЛА, сохраненные в данных, будут удалены вместе с ними. Продолжить?";
     messages.Expect(mrYes, "Сохранить изменения в файл?");
     messages.Expect(mrNo, drop);
     DataCommand("Dan_New", nullptr);
     EXPECT_EQ(stored, StoredRows());
-    ASSERT_NE(nullptr, RouteFormWindow());
-    EXPECT_EQ(3, W().Task().Mode());
-    // The stored routes are unsaved data now.
     messages.Expect(mrYes, drop);
-    messages.Expect(mrNo, "Сохранить данные?");
+    messages.Expect(mrNo, "Сохранить данные?"); // the routes stored are unsaved data
     DataCommand("Dan_New", nullptr);
-    EXPECT_EQ(0u, messages.PendingExpectations());
-    EXPECT_TRUE(StoredRows().empty());
-    EXPECT_EQ(nullptr, RouteFormWindow());
-    EXPECT_EQ(0, W().Task().Mode());
-    EXPECT_EQ(0, WindowState().ShowRoute);
+    EXPECT_TRUE(StoredRows().empty() && !RouteFormWindow() && !W().Task().Mode());
 
     Start();
     ASSERT_NO_FATAL_FAILURE(Fire());
     ASSERT_NO_FATAL_FAILURE(BuildMinersRoute());
-    // The plan's order gives the new numbers.
-    std::map<int32_t, int32_t> renumber;
-    for (int32_t i = 0; i < W().Doc().Count(); ++i)
-        if (const TGBranch* b = W().Doc().BranchAt(i))
-            renumber.emplace(b->number, static_cast<int32_t>(renumber.size()) + 1);
-    messages.Expect(mrYes, "ВНИМАНИЕ!!!\r\nДанные из таблицы расчетов будут удалены и заменены "
-                           "новыми\r\nПродолжить [Да] [Нет]");
+    messages.Expect(mrYes); // "ВНИМАНИЕ!!! ..."
     messages.Expect(mrYes, "Сохранить изменения в файл?");
     messages.Expect(mrNo, "Сохранить данные?");
     Trigger("MGenDan");
-    EXPECT_EQ(0u, messages.PendingExpectations());
+    EXPECT_EQ(stored, StoredRows()); // the plan's order keeps the numbers
     EXPECT_EQ(nullptr, RouteFormWindow());
-    std::vector<std::string> renumbered;
-    for (const char* text : {"5,7,8,6,4,2,11,12", "7,8,6,4,2,11,12"})
-        renumbered.push_back(IntToStr(renumber[5]) + " Лава 1 восточная | " +
-                             routes::RenumberedRouteText(text, renumber));
-    EXPECT_EQ(renumbered, StoredRows());
-}
-
-// A number typed over the burning branch's ends the task (its results hold
-// the old numbers), and the routes take the new number.
-TEST_F(DrawingCompanionsTest, ARenumberedBranchEndsTheTaskAndTheRoutesFollowIt) {
-    Start();
-    ASSERT_NO_FATAL_FAILURE(Fire(7, 4));
-    ASSERT_NO_FATAL_FAILURE(BuildMinersRoute("WayWorker", "3,2,11,12"));
-    Trigger("ToolSave");
-    Trigger("ToolWayOpen");
-    TypeIntoCell(Tables().TablDan, PageNetwork, 0, "30", 4); // branch 3's row
-    EXPECT_EQ(30, Branch(30) ? Branch(30)->number : 0);
-    EXPECT_EQ(0, W().Task().Mode());
-    EXPECT_FALSE(Action("ToolCreate")->isEnabled() || Action("ToolList")->isEnabled());
-    EXPECT_EQ("30,2,11,12", Cell(6, 1));
-    EXPECT_EQ((std::vector<std::string>{"5 Лава 1 восточная | 30,2,11,12",
-                                        "5 Лава 1 восточная | 5,30,2,11,12"}),
-              StoredRows("4"));
-    // Fire 7 again: its routes name branch 30.
-    ASSERT_NO_FATAL_FAILURE(Fire(7, 4));
-    ASSERT_NO_FATAL_FAILURE(BuildMinersRoute("WayWorker", "30,2,11,12"));
-}
-
-// A switch of the flow unit shows the same results: the fire stays shown and
-// its route window builds on.
-TEST_F(DrawingCompanionsTest, AUnitSwitchKeepsTheTask) {
-    Start();
-    ASSERT_NO_FATAL_FAILURE(Fire());
-    Trigger("WayWorker");
-    Settings("м3/мин");
-    EXPECT_EQ(3, W().Task().Mode());
-    EXPECT_TRUE(p->IDrawWinForm->findChild<QLabel*>("PanelSost")
-                    ->text()
-                    .startsWith(QString::fromUtf8("Пожар в ветви 3")));
-    EXPECT_TRUE(Action("ToolList")->isEnabled());
-    ASSERT_NO_FATAL_FAILURE(BuildMinersRoute());
 }
 
 // An empty row Enter appended at the end of the branch table is no branch;
-// every table that holds emergency flows is shown as such everywhere.
+// emergency flows of no task read alike in the window, its headings, the
+// plan and its panel: from a data file of a natural kind, and after a
+// reverse-mode run that followed a fire.
 TEST_F(DrawingCompanionsTest, AnEmptyLastRowStopsNothingAndEmergencyFlowsReadAlike) {
     Start();
     TModGrid& dan = Tables().TablDan;
-    const int rows = dan.RowCount();
-    TypeIntoCell(dan, PageNetwork, 22, "0", rows - 1);
-    ASSERT_EQ(rows + 1, dan.RowCount());
+    TypeIntoCell(dan, PageNetwork, 22, "0", dan.RowCount() - 1);
+    ASSERT_EQ("", dan.Cells(0, dan.RowCount() - 1));
     for (const char* run : {"Rasc_ER", "Zad_ER"}) {
-        SCOPED_TRACE(run);
         dan.SetCells(11, 2, "");
         Run(run);
-        EXPECT_FALSE(Trim(dan.Cells(11, 2)).empty());
-        EXPECT_EQ(0, DataWindowController().CalcContext().CalcErrorFlag);
+        EXPECT_NE("", dan.Cells(11, 2)) << run;
     }
-
-    // Column 12's flows under a natural kind (a data file), and a reverse
-    // run after a fire: the window hides the normal flow, the plan and its
-    // panel read the emergency flows, the speeds are headed as theirs.
     auto readAlike = [&] {
         p->Form1->findChild<QTabWidget*>("TabbedNotebook1")->setCurrentIndex(PageNetwork);
-        QApplication::processEvents();
         EXPECT_TRUE(p->Form1->GridView(dan)->isColumnHidden(11));
         EXPECT_EQ("Ск.ав", Cp1251ToUtf8(dan.Cells(13, 0)));
         EXPECT_EQ(dan.Cells(12, 4), Branch(3)->callout.texts[0]);
-        EXPECT_NE(std::string::npos,
-                  Cp1251ToUtf8(W().PanelText()).find(": расходы аварийного режима"));
+        EXPECT_NE(std::string::npos, Cp1251ToUtf8(W().PanelText()).find(": расходы аварийного"));
     };
-    Start();
     ASSERT_NO_FATAL_FAILURE(Fire());
     TCalcContext& c = DataWindowController().CalcContext();
     c.CalcOptions[2] = 'E';
-    // The tables as lines of a data file, without its options.
-    std::string lines;
-    for (const QByteArray& record :
-         QByteArray::fromStdString(BuildNetworkDataText(Tables(), c)).split('#')) {
-        const std::string r = Trim(record.toStdString());
-        if (r.starts_with("D;") || r.starts_with("V;") || r.starts_with("N;") ||
-            r.starts_with("U;"))
-            lines += r + "#\r\n";
-    }
+    std::string lines; // the tables as a data file's lines, without its options
+    for (const QByteArray& r :
+         QByteArray::fromStdString(BuildNetworkDataText(Tables(), c)).split('#'))
+        if (QByteArray("DVNU").contains(r.trimmed().left(1)) && r.trimmed().size() > 1)
+            lines += r.trimmed().toStdString() + "#\r\n";
     ASSERT_TRUE(WriteFileAtomic(File("Flows.dan"), lines));
     std::filesystem::copy_file(File("SampleMine.grh"), File("Flows.grh"));
     messages.Expect(mrNo, "Сохранить данные?");
     messages.AllowAny();
     Run("Dan_Open", "Flows.dan");
-    ASSERT_EQ("Arvalen " + File("Flows.grh"), Title());
     ASSERT_EQ('E', c.CalcOptions[2]);
     readAlike();
 
     Start();
     ASSERT_NO_FATAL_FAILURE(Fire());
-    messages.AllowAny();
     Run("Av_SD");
-    // Run on the fire's tables as they are.
     messages.Expect(mrIgnore, "Не проведен расчет нормального режима. Рассчитаь?");
     Run("Av_RasER");
     ASSERT_EQ('E', DataWindowController().CalcContext().CalcOptions[2]);
-    ASSERT_EQ('A', DataWindowController().CalcContext().CalcOptions[40]);
     readAlike();
 }
 

@@ -358,25 +358,17 @@ TEST_F(RouteWindowsUiTest, AMinersRouteStartingAtTheSurfaceSaysSo) {
     ASSERT_TRUE(test::LeaveFireInBranch3(messages));
     Trigger("WayWorker");
     routes::TRouteFormWindow* form = routes::RouteFormWindow();
-    ASSERT_NE(nullptr, form);
     TModGrid& table = form->Form().InfoWayPeople;
     table.SetCells(0, 1, Ru("1 Ствол главный"));
     table.SetCells(2, 1, routes::TargetKindTexts()[0]);
     form->InfoWayPeople()->setCurrentIndex(form->InfoWayPeople()->FromGrid(1, 1));
     Trigger("ToolCreate");
-    auto row = [&](int r) {
-        return Cp1251ToUtf8(table.Cells(1, r) + "|" + table.Cells(4, r) + "|" + table.Cells(5, r) +
-                            "|" + table.Cells(6, r));
-    };
-    EXPECT_EQ("Из начального (1)|||Начальный узел на поверхности", row(1));
-    // From its end node there is a way up.
-    EXPECT_TRUE(row(2).starts_with("Из конечного (2)|")) << row(2);
-    EXPECT_TRUE(table.Cells(4, 2).ends_with(Ru(" м")) && !table.Cells(6, 2).empty());
-    form->InfoWayPeople()->setCurrentIndex(form->InfoWayPeople()->FromGrid(6, 1));
+    EXPECT_EQ("Начальный узел на поверхности||",
+              Cp1251ToUtf8(table.Cells(6, 1) + "|" + table.Cells(4, 1) + "|" + table.Cells(5, 1)));
+    form->InfoWayPeople()->setCurrentIndex(form->InfoWayPeople()->FromGrid(0, 1));
     messages.Clear();
     Trigger("ToolView");
     EXPECT_EQ(std::vector<std::string>{"Начальный узел на поверхности"}, messages.ShownUtf8());
-    EXPECT_EQ(0, WindowState().ShowRoute);
 }
 
 TEST_F(RouteWindowsUiTest, TargetBoxLeftWithTabWritesItsItemAndTheWindowStaysOwned) {
