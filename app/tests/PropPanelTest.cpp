@@ -33,8 +33,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <fstream>
+#include <tuple>
 
 using namespace arv;
 using namespace arv::test;
@@ -463,4 +465,220 @@ TEST_F(PropPanelProgram, EveryPlanCommandKeepsThePlanOnTheTables) {
     run("Open1");
     ASSERT_EQ(5, doc.nodes.Count());
     EXPECT_EQ(node(1).point, node(2).point);
+}
+
+namespace {
+
+// A mine with a shaft (nodes 1 and 2 at one point, node 1 on the surface) and
+// the given branch numbers from node k to node k+1 (the last back to 1),
+// opened in the real windows; every step checks that the plan and the branch
+// table describe the same network, compared as whole sets.
+struct ShaftMineTest : PropPanelProgram {
+    TModGrid& dan = DataWindowController().Tables().TablDan;
+    TMemoryClipboardDouble clipboard;
+
+    void OpenMine(std::vector<uint16_t> numbers) {
+        InstallClipboard(&clipboard);
+        halvard::test::TMineFileBuilder m;
+        m.Header().U16s(1, {1, 2, 3, 4, 5}).U16s(2, {500, 500, 20000, 20000, 600});
+        m.U16s(3, {100, 100, 100, 300, 300}).U8s(6, {1, 0, 0, 0, 0}).U16s(7, numbers);
+        m.U16s(8, {1, 2, 3, 4, 5}).U16s(9, {2, 3, 4, 5, 1}).F64s(13, {.1, .2, .3, .4, .5});
+        std::ofstream(folder.File("shaft.MINE"), std::ios::binary) << m.Bytes();
+        std::filesystem::copy(ARV_HALVARD_PATH, folder.dir);
+        messages.AllowAny();
+        dialogs.Answer(folder.File("shaft.MINE"), 2);
+        form.Action("Open1")->trigger();
+        QApplication::processEvents();
+        Same("open");
+    }
+    ~ShaftMineTest() override { InstallClipboard(nullptr); }
+
+    void Same(const std::string& step) {
+        auto plan = PlanNetworkLinks(doc), table = TableNetworkLinks(dan);
+        auto key = [](const TBranchLink& l) { return std::tuple(l.number, l.begin, l.end); };
+        auto sorted = [&](std::vector<TBranchLink> v) {
+            std::sort(v.begin(), v.end(), [&](auto& a, auto& b) { return key(a) < key(b); });
+            std::vector<std::tuple<int, int, int>> keys;
+            for (const auto& l : v) keys.push_back(key(l));
+            return keys;
+        };
+        EXPECT_EQ(sorted(plan), sorted(table)) << step;
+    }
+    int Row(int number, int begin) {
+        for (int r = dan.FixedRows(); r < dan.RowCount(); ++r)
+            if (Trim(dan.Cells(0, r)) == IntToStr(number) &&
+                Trim(dan.Cells(1, r)) == IntToStr(begin))
+                return r;
+        ADD_FAILURE() << number << ":" << begin;
+        return dan.FixedRows();
+    }
+    TGBranch* Figure(int number, int begin) {
+        for (int i = 0; i < doc.Count(); ++i)
+            if (TGBranch* b = doc.BranchAt(i); b && b->number == number && b->beginNode == begin)
+                return b;
+        return nullptr;
+    }
+    void Current(TGBranch* b) {
+        for (int i = 0; i < doc.Count(); ++i)
+            if (doc.BranchAt(i) == b) doc.current = i;
+        doc.DoChange();
+        QApplication::processEvents();
+    }
+    // The table's view on the "Сеть" page, its current cell at (col, row).
+    TGridView* TableAt(int col, int row) {
+        p->Form1->show();
+        p->Form1->Notebook()->setCurrentIndex(PageNetwork);
+        QApplication::processEvents();
+        TGridView* view = p->Form1->GridView(dan);
+        view->setCurrentIndex(view->FromGrid(col, row));
+        view->setFocus();
+        return view;
+    }
+    // Keys on a cell of the table; the last message, empty for none.
+    std::string Keys(int col, int row, Qt::Key key, Qt::KeyboardModifiers mods = {}) {
+        messages.Clear();
+        QTest::keyClick(TableAt(col, row), key, mods);
+        Same(std::to_string(key));
+        return messages.Shown().empty() ? "" : messages.ShownUtf8().back();
+    }
+    // A value written on the plan's "Расчет" page of the current branch, Enter.
+    void PageEnter(int col, const std::string& text) {
+        w.Datagrid.SetCells(1, col, text);
+        w.Datagrid.SetCurrent(1, col);
+        w.DatagridKeyPress('\r');
+        Same("page " + text);
+    }
+};
+
+} // namespace
+
+// Paste, cut, F8 and the plan's data page change a drawn branch's number or
+// ends only as typing does; a renumber acts on the one row and figure chosen
+// and follows into the fan table, the node table and the surface nodes.
+TEST_F(ShaftMineTest, EveryChangeOfADrawnBranchsRowGoesThroughOneDoor) {
+    OpenMine({10, 11, 11, 13, 14}); // 11 twice: 2-3 and 3-4
+    TNetworkTables& t = DataWindowController().Tables();
+    t.TablVen.SetCells(0, 2, "13");
+    t.TablDavl.SetCells(0, 2, "3");
+    EXPECT_EQ("1;", t.UzPov);
+
+    // The second 11 renumbered in the property grid: its row alone.
+    Current(Figure(11, 3));
+    PropButton();
+    ClickValue(*grid, w, kPropBranch);
+    TypeAndEnter(*grid, "30");
+    Same("grid 30");
+    EXPECT_NE(nullptr, Figure(11, 2));
+    EXPECT_EQ("11", Trim(dan.Cells(0, Row(11, 2))));
+    // The first 11 typed as 40 in its row: that figure, not the other.
+    const int row11 = Row(11, 2);
+    dan.SetEditText(0, row11, "40");
+    Same("typed 40");
+    EXPECT_NE(nullptr, Figure(40, 2));
+    EXPECT_NE(nullptr, Figure(30, 3));
+
+    // Paste and cut meet the refusals of typing; the cells keep their text.
+    const int row13 = Row(13, 4);
+    clipboard.SetText("99");
+    EXPECT_NE("", Keys(2, row13, Qt::Key_V, Qt::ControlModifier));
+    EXPECT_EQ("5", Trim(dan.Cells(2, row13)));
+    clipboard.SetText("30");
+    EXPECT_EQ("Значение ветви уже используется", Keys(0, row13, Qt::Key_V, Qt::ControlModifier));
+    EXPECT_EQ("Недопустимое значение", Keys(0, row13, Qt::Key_X, Qt::ControlModifier));
+    EXPECT_EQ("13", Trim(dan.Cells(0, row13)));
+    // A pasted new number renumbers the plan's branch and the fan's row.
+    clipboard.SetText("23");
+    EXPECT_EQ("", Keys(0, row13, Qt::Key_V, Qt::ControlModifier));
+    EXPECT_NE(nullptr, Figure(23, 4));
+    EXPECT_EQ("23", t.TablVen.Cells(0, 2));
+    // F8 keeps the one row of a drawn branch.
+    const int rows = dan.RowCount();
+    EXPECT_NE("", Keys(1, row13, Qt::Key_F8));
+    EXPECT_EQ(rows, dan.RowCount());
+
+    // The plan's page: an unchanged flow keeps its exact value; the number
+    // row renumbers as typed; another end node is refused and shown back.
+    Current(Figure(23, 4));
+    dan.SetCellNumber(11, row13, "0,75", {0.7533, ""});
+    w.ShowProperties(false);
+    PageEnter(11, w.Datagrid.Cells(1, 11));
+    ASSERT_NE(nullptr, dan.CellNumber(11, row13));
+    EXPECT_EQ(0.7533, dan.CellNumber(11, row13)->Value);
+    PageEnter(0, "24");
+    EXPECT_NE(nullptr, Figure(24, 4));
+    EXPECT_EQ("24", t.TablVen.Cells(0, 2));
+    messages.Clear();
+    PageEnter(2, "1");
+    EXPECT_EQ(1u, messages.Shown().size());
+    EXPECT_EQ("5", Trim(dan.Cells(2, row13)));
+    EXPECT_EQ("5", Trim(w.Datagrid.Cells(1, 2)));
+
+    // Nodes renumbered in the property grid: the node table and the surface
+    // nodes follow.
+    Current(Figure(40, 2));
+    messages.AllowAny(false);
+    messages.Expect(mrYes);
+    ClickValue(*grid, w, kPropEndNode);
+    TypeAndEnter(*grid, "70");
+    Current(Figure(10, 1));
+    messages.Expect(mrYes);
+    ClickValue(*grid, w, kPropBeginNode);
+    TypeAndEnter(*grid, "60");
+    Same("nodes");
+    EXPECT_EQ("70", t.TablDavl.Cells(0, 2));
+    EXPECT_EQ("60;", t.UzPov);
+    EXPECT_EQ("60;", w.SurfaceNodeText());
+    EXPECT_EQ(0u, messages.PendingExpectations());
+}
+
+// A branch drawn from the shaft takes the node the user names there (the
+// bottom as well as the top), and the property grid and the table can move
+// an end to the other node at its point.
+TEST_F(ShaftMineTest, AtTheShaftTheUserChoosesTheNode) {
+    OpenMine({10, 11, 12, 13, 14});
+    form.Action("ViewAll")->trigger();
+    QApplication::processEvents();
+    auto at = [&](int32_t n) {
+        const TNodeRecord& r = doc.nodes.Record(doc.nodes.IndexOfNumber(n));
+        return QPoint(r.screenCentre.x, r.screenCentre.y);
+    };
+    const QPoint shaft = at(1), away = (at(1) + at(5)) / 2 + QPoint(0, 40);
+    form.Action("BLine")->trigger();
+    messages.ExpectInput("2");
+    Click(form.PaintBox1(), shaft);
+    Click(form.PaintBox1(), away);
+    ASSERT_EQ(1u, messages.InputsAsked().size());
+    EXPECT_NE(std::string::npos, messages.InputsAsked()[0].find(Ru("узлы 1, 2")));
+    const TGBranch* drawn = doc.BranchAt(doc.Count() - 1);
+    ASSERT_NE(nullptr, drawn);
+    const bool fromShaft = drawn->Begin() == doc.nodes.Record(0).point;
+    EXPECT_EQ(2, fromShaft ? drawn->beginNode : drawn->endNode);
+    EXPECT_EQ(6, doc.nodes.Count()); // the shaft's two and one new node
+    // The next branch there is offered the node last taken.
+    messages.ExpectInput(std::nullopt);
+    Click(form.PaintBox1(), shaft);
+    Click(form.PaintBox1(), away + QPoint(40, 0));
+    drawn = doc.BranchAt(doc.Count() - 1);
+    EXPECT_EQ(2, drawn->Begin() == doc.nodes.Record(0).point ? drawn->beginNode : drawn->endNode);
+    form.Action("BSelect")->trigger();
+
+    // Branch 11 (2-3) begins at the top instead, through the property grid;
+    // its row follows, the shaft's own row and the other nodes stay.
+    Current(Figure(11, 2));
+    PropButton();
+    ClickValue(*grid, w, kPropBeginNode);
+    TypeAndEnter(*grid, "1");
+    Same("grid");
+    EXPECT_NE(nullptr, Figure(11, 1));
+    EXPECT_EQ("1", Trim(dan.Cells(1, Row(11, 1))));
+    EXPECT_NE(nullptr, Figure(10, 1));
+    // And back to the bottom, typed into its row; a node elsewhere is refused.
+    dan.SetEditText(1, Row(11, 1), "2");
+    Same("typed");
+    EXPECT_NE(nullptr, Figure(11, 2));
+    messages.Clear();
+    dan.SetEditText(1, Row(11, 2), "4");
+    EXPECT_EQ(1u, messages.Shown().size());
+    EXPECT_NE(nullptr, Figure(11, 2));
+    Same("refused");
 }

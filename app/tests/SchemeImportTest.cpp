@@ -176,4 +176,29 @@ TEST_F(DrawWinTest, TreskExportInDataFormatDrawsItsScheme) {
     data.Tresk1Click();
     EXPECT_EQ(2, doc.Count());
     EXPECT_EQ("8", t.TablDan.Cells(0, 3));
+
+    // Survey coordinates in millions: the plan is shown where it lies, after
+    // the import, "Показать всё" and a saved drawing opened again.
+    Write("survey.tresk", "D;7;1;2;;0,1;100;10;#
+D;8;2;3;;0,1;50;10;#
+"
+                          "N;1;0;;;2000000;7000000;#
+N;2;0;;;2000600;7000000;#
+"
+                          "N;3;0;;;2001000;6999400;#
+");
+    messages.AllowAny();
+    dialogs.Answer(File("survey.tresk"));
+    data.Tresk1Click();
+    auto seen = [&](const char* step) {
+        w->ViewAllClick();
+        doc.BuildVisibleList();
+        EXPECT_EQ(2u, doc.visibleList.size()) << step;
+        EXPECT_TRUE(doc.viewRect.left <= 2000000 && doc.viewRect.right >= 2001000) << step;
+        EXPECT_EQ((TPoint{2001000, 6999400}), doc.BranchAt(1)->End()) << step;
+    };
+    seen("import");
+    ASSERT_TRUE(w->SaveDrawing(File("survey.grh")));
+    ASSERT_TRUE(w->LoadDrawing(File("survey.grh")));
+    seen("open");
 }

@@ -73,6 +73,38 @@ TEST(FuzzFindings, RecordLengthBeyondTheStreamIsRefusedBeforeAllocating) {
     }
 }
 
+TEST(FuzzFindings, AGraphReadIsWrittenToAStreamThatReadsBack) {
+    // A tree whose map puts the root far beyond the record the stream gave:
+    // read once, the graph is written and that stream reads again.
+    TVMemStream in;
+    Fill(in, FindingBody("graphlib-stream-tree-root-far-offset-written-not-read.bin"));
+    TGraph first;
+    if (testing::ErrorOf([&] { first.ReadFromStream(in); }) == "no error") {
+        TVMemStream once;
+        first.WriteToStream(once);
+        once.Seek(0);
+        TGraph second;
+        EXPECT_EQ("no error", testing::ErrorOf([&] { second.ReadFromStream(once); }));
+    }
+}
+
+TEST(FuzzFindings, TheGapsOfAllSetsOfAStreamAreBoundedTogether) {
+    // 200 sets, each under what one set may leave unstreamed.
+    TVMemStream in;
+    Fill(in, FindingBody("graphlib-stream-200-sets-allocate-beyond-the-stream.bin"));
+    TGraph g;
+    EXPECT_NE(std::string::npos,
+              testing::ErrorOf([&] { g.ReadFromStream(in); }).find("Data too large"));
+    // Built in code: a set whose one Int32 lies at 9 MiB reads; a second one
+    // from the same stream would take its gap beyond the stream's bound.
+    const std::string far("\1\0\0\0\3\0\0\0far\7\0\0\x90\0\4\0\x90\0\1\0\0\0", 24);
+    TVMemStream two;
+    Fill(two, far + far);
+    TAutoAttrSet back;
+    EXPECT_EQ("no error", testing::ErrorOf([&] { back.ReadFromStream(two); }));
+    EXPECT_NE("no error", testing::ErrorOf([&] { back.ReadFromStream(two); }));
+}
+
 TEST(FuzzFindings, RecordLengthStopsAtTheLayout) {
     // Typed access can lengthen a set past its attributes; those bytes were
     // never streamed, and now the length stops at the last attribute too, so
