@@ -31,6 +31,7 @@ namespace arv {
 inline constexpr int64_t kPlanLimit = 2147483647;
 
 class TGBranch;
+class TStringGridModel;
 class TGUO;
 struct TBaseData;
 

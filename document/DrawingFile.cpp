@@ -7,6 +7,7 @@
 #include "document/DrawingGlobals.h"
 #include "document/TextFigures.h"
 #include "document/WindowHost.h"
+#include "platform/Cp1251.h"
 #include "platform/Files.h"
 #include "platform/NumberFormat.h"
 #include "platform/NumberParse.h"

@@ -2,6 +2,7 @@
 
 #include "graphlib/AnsiText.h"
 #include "graphlib/AttrSet.h"
+#include "graphlib/VStream.h"
 
 #include <algorithm>
 #include <memory>

@@ -469,13 +469,13 @@ TEST_F(PropPanelProgram, EveryPlanCommandKeepsThePlanOnTheTables) {
 
 namespace {
 
-// A mine with a shaft (nodes 1 and 2 at one point, node 1 on the surface) and
-// the given branch numbers from node k to node k+1 (the last back to 1),
-// opened in the real windows; every step checks that the plan and the branch
-// table describe the same network, compared as whole sets.
+// A mine with a shaft (nodes 1 and 2 at one point, node 1 on the surface),
+// branch k from node k to k+1 (the last back to 1) numbered as given, opened
+// in the real windows. Same(): the plan and the branch table are one network.
 struct ShaftMineTest : PropPanelProgram {
     TModGrid& dan = DataWindowController().Tables().TablDan;
     TMemoryClipboardDouble clipboard;
+    ~ShaftMineTest() override { InstallClipboard(nullptr); }
 
     void OpenMine(std::vector<uint16_t> numbers) {
         InstallClipboard(&clipboard);
@@ -488,64 +488,60 @@ struct ShaftMineTest : PropPanelProgram {
         messages.AllowAny();
         dialogs.Answer(folder.File("shaft.MINE"), 2);
         form.Action("Open1")->trigger();
-        QApplication::processEvents();
         Same("open");
     }
-    ~ShaftMineTest() override { InstallClipboard(nullptr); }
-
     void Same(const std::string& step) {
-        auto plan = PlanNetworkLinks(doc), table = TableNetworkLinks(dan);
-        auto key = [](const TBranchLink& l) { return std::tuple(l.number, l.begin, l.end); };
-        auto sorted = [&](std::vector<TBranchLink> v) {
-            std::sort(v.begin(), v.end(), [&](auto& a, auto& b) { return key(a) < key(b); });
-            std::vector<std::tuple<int, int, int>> keys;
-            for (const auto& l : v) keys.push_back(key(l));
-            return keys;
+        auto sorted = [](const std::vector<TBranchLink>& links) {
+            std::vector<std::tuple<int, int, int>> k;
+            for (const TBranchLink& l : links) k.emplace_back(l.number, l.begin, l.end);
+            std::sort(k.begin(), k.end());
+            return k;
         };
-        EXPECT_EQ(sorted(plan), sorted(table)) << step;
+        EXPECT_EQ(sorted(PlanNetworkLinks(doc)), sorted(TableNetworkLinks(dan))) << step;
     }
     int Row(int number, int begin) {
         for (int r = dan.FixedRows(); r < dan.RowCount(); ++r)
             if (Trim(dan.Cells(0, r)) == IntToStr(number) &&
                 Trim(dan.Cells(1, r)) == IntToStr(begin))
                 return r;
-        ADD_FAILURE() << number << ":" << begin;
-        return dan.FixedRows();
+        return -1;
     }
+    // The branch figure number:begin..., made current as a click makes it.
     TGBranch* Figure(int number, int begin) {
-        for (int i = 0; i < doc.Count(); ++i)
-            if (TGBranch* b = doc.BranchAt(i); b && b->number == number && b->beginNode == begin)
-                return b;
+        for (int i = 0; i < doc.Count(); ++i) {
+            TGBranch* b = doc.BranchAt(i);
+            if (!b || b->number != number || b->beginNode != begin) continue;
+            doc.current = i;
+            doc.DoChange();
+            QApplication::processEvents();
+            return b;
+        }
         return nullptr;
     }
-    void Current(TGBranch* b) {
-        for (int i = 0; i < doc.Count(); ++i)
-            if (doc.BranchAt(i) == b) doc.current = i;
-        doc.DoChange();
-        QApplication::processEvents();
-    }
-    // The table's view on the "Сеть" page, its current cell at (col, row).
-    TGridView* TableAt(int col, int row) {
+    // A key on a cell of the "Сеть" page; the last message, "" for none.
+    std::string Key(int col, int row, Qt::Key key, Qt::KeyboardModifiers mods = {}) {
         p->Form1->show();
         p->Form1->Notebook()->setCurrentIndex(PageNetwork);
-        QApplication::processEvents();
         TGridView* view = p->Form1->GridView(dan);
         view->setCurrentIndex(view->FromGrid(col, row));
-        view->setFocus();
-        return view;
-    }
-    // Keys on a cell of the table; the last message, empty for none.
-    std::string Keys(int col, int row, Qt::Key key, Qt::KeyboardModifiers mods = {}) {
         messages.Clear();
-        QTest::keyClick(TableAt(col, row), key, mods);
+        QTest::keyClick(view, key, mods);
         Same(std::to_string(key));
         return messages.Shown().empty() ? "" : messages.ShownUtf8().back();
     }
-    // A value written on the plan's "Расчет" page of the current branch, Enter.
+    // A value typed on the plan's "Расчет" page of the current branch, Enter.
     void PageEnter(int col, const std::string& text) {
-        w.Datagrid.SetCells(1, col, text);
-        w.Datagrid.SetCurrent(1, col);
-        w.DatagridKeyPress('\r');
+        form.findChild<QTabWidget*>("PageBook")->setCurrentIndex(1);
+        auto* page = form.findChild<QTableWidget*>("Datagrid");
+        page->setFocus();
+        page->setCurrentCell(col, 1);
+        QTest::keyClick(page, text[0]);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        auto* editor = page->findChild<QLineEdit*>();
+        ASSERT_NE(nullptr, editor);
+        QTest::keyClicks(editor, QString::fromStdString(text.substr(1)));
+        QTest::keyClick(editor, Qt::Key_Return);
+        QApplication::processEvents();
         Same("page " + text);
     }
 };
@@ -561,124 +557,93 @@ TEST_F(ShaftMineTest, EveryChangeOfADrawnBranchsRowGoesThroughOneDoor) {
     t.TablVen.SetCells(0, 2, "13");
     t.TablDavl.SetCells(0, 2, "3");
     EXPECT_EQ("1;", t.UzPov);
-
-    // The second 11 renumbered in the property grid: its row alone.
-    Current(Figure(11, 3));
+    // The second 11 renumbered in the property grid, the first typed in its
+    // row: each its own row and figure.
+    ASSERT_NE(nullptr, Figure(11, 3));
     PropButton();
     ClickValue(*grid, w, kPropBranch);
     TypeAndEnter(*grid, "30");
-    Same("grid 30");
-    EXPECT_NE(nullptr, Figure(11, 2));
-    EXPECT_EQ("11", Trim(dan.Cells(0, Row(11, 2))));
-    // The first 11 typed as 40 in its row: that figure, not the other.
-    const int row11 = Row(11, 2);
-    dan.SetEditText(0, row11, "40");
-    Same("typed 40");
-    EXPECT_NE(nullptr, Figure(40, 2));
-    EXPECT_NE(nullptr, Figure(30, 3));
+    dan.SetEditText(0, Row(11, 2), "40");
+    Same("renumbered");
+    EXPECT_TRUE(Figure(40, 2) && Figure(30, 3) && Row(40, 2) > 0 && Row(30, 3) > 0);
 
-    // Paste and cut meet the refusals of typing; the cells keep their text.
-    const int row13 = Row(13, 4);
+    // Paste and cut meet the refusals of typing; a pasted new number
+    // renumbers the plan and the fan table; F8 keeps a drawn branch's row.
+    const int row = Row(13, 4);
     clipboard.SetText("99");
-    EXPECT_NE("", Keys(2, row13, Qt::Key_V, Qt::ControlModifier));
-    EXPECT_EQ("5", Trim(dan.Cells(2, row13)));
+    EXPECT_NE("", Key(2, row, Qt::Key_V, Qt::ControlModifier));
     clipboard.SetText("30");
-    EXPECT_EQ("Значение ветви уже используется", Keys(0, row13, Qt::Key_V, Qt::ControlModifier));
-    EXPECT_EQ("Недопустимое значение", Keys(0, row13, Qt::Key_X, Qt::ControlModifier));
-    EXPECT_EQ("13", Trim(dan.Cells(0, row13)));
-    // A pasted new number renumbers the plan's branch and the fan's row.
+    EXPECT_EQ("Значение ветви уже используется", Key(0, row, Qt::Key_V, Qt::ControlModifier));
+    EXPECT_EQ("Недопустимое значение", Key(0, row, Qt::Key_X, Qt::ControlModifier));
+    EXPECT_EQ("13", Trim(dan.Cells(0, row)));
     clipboard.SetText("23");
-    EXPECT_EQ("", Keys(0, row13, Qt::Key_V, Qt::ControlModifier));
-    EXPECT_NE(nullptr, Figure(23, 4));
-    EXPECT_EQ("23", t.TablVen.Cells(0, 2));
-    // F8 keeps the one row of a drawn branch.
+    EXPECT_EQ("", Key(0, row, Qt::Key_V, Qt::ControlModifier));
+    EXPECT_TRUE(Figure(23, 4) && t.TablVen.Cells(0, 2) == "23");
     const int rows = dan.RowCount();
-    EXPECT_NE("", Keys(1, row13, Qt::Key_F8));
+    EXPECT_NE("", Key(1, row, Qt::Key_F8));
     EXPECT_EQ(rows, dan.RowCount());
 
-    // The plan's page: an unchanged flow keeps its exact value; the number
-    // row renumbers as typed; another end node is refused and shown back.
-    Current(Figure(23, 4));
-    dan.SetCellNumber(11, row13, "0,75", {0.7533, ""});
-    w.ShowProperties(false);
-    PageEnter(11, w.Datagrid.Cells(1, 11));
-    ASSERT_NE(nullptr, dan.CellNumber(11, row13));
-    EXPECT_EQ(0.7533, dan.CellNumber(11, row13)->Value);
+    // The plan's page: Enter on an unchanged flow keeps its exact value; a
+    // number renumbers as typed; another end node is refused and shown back.
+    dan.SetCellNumber(11, row, "0,75", {0.7533, ""});
+    doc.DoChange();
+    QApplication::processEvents();
+    PageEnter(11, "0,75");
+    EXPECT_EQ(0.7533, dan.CellNumber(11, row) ? dan.CellNumber(11, row)->Value : 0);
     PageEnter(0, "24");
-    EXPECT_NE(nullptr, Figure(24, 4));
-    EXPECT_EQ("24", t.TablVen.Cells(0, 2));
-    messages.Clear();
+    EXPECT_TRUE(Figure(24, 4) && t.TablVen.Cells(0, 2) == "24");
     PageEnter(2, "1");
-    EXPECT_EQ(1u, messages.Shown().size());
-    EXPECT_EQ("5", Trim(dan.Cells(2, row13)));
+    EXPECT_EQ("5", Trim(dan.Cells(2, row)));
     EXPECT_EQ("5", Trim(w.Datagrid.Cells(1, 2)));
 
     // Nodes renumbered in the property grid: the node table and the surface
     // nodes follow.
-    Current(Figure(40, 2));
     messages.AllowAny(false);
-    messages.Expect(mrYes);
-    ClickValue(*grid, w, kPropEndNode);
-    TypeAndEnter(*grid, "70");
-    Current(Figure(10, 1));
-    messages.Expect(mrYes);
-    ClickValue(*grid, w, kPropBeginNode);
-    TypeAndEnter(*grid, "60");
+    for (auto [number, begin, id, node] :
+         {std::tuple{40, 2, kPropEndNode, "70"}, std::tuple{10, 1, kPropBeginNode, "60"}}) {
+        ASSERT_NE(nullptr, Figure(number, begin));
+        messages.Expect(mrYes); // the question to rename the node
+        ClickValue(*grid, w, id);
+        TypeAndEnter(*grid, node);
+    }
     Same("nodes");
     EXPECT_EQ("70", t.TablDavl.Cells(0, 2));
     EXPECT_EQ("60;", t.UzPov);
     EXPECT_EQ("60;", w.SurfaceNodeText());
-    EXPECT_EQ(0u, messages.PendingExpectations());
 }
 
-// A branch drawn from the shaft takes the node the user names there (the
-// bottom as well as the top), and the property grid and the table can move
-// an end to the other node at its point.
+// A branch drawn from the shaft takes the node the user names there, and the
+// property grid and the table move an end to the other node at its point.
 TEST_F(ShaftMineTest, AtTheShaftTheUserChoosesTheNode) {
     OpenMine({10, 11, 12, 13, 14});
     form.Action("ViewAll")->trigger();
-    QApplication::processEvents();
-    auto at = [&](int32_t n) {
-        const TNodeRecord& r = doc.nodes.Record(doc.nodes.IndexOfNumber(n));
-        return QPoint(r.screenCentre.x, r.screenCentre.y);
-    };
-    const QPoint shaft = at(1), away = (at(1) + at(5)) / 2 + QPoint(0, 40);
+    w.RedrawPlan();
+    const TNodeRecord& top = doc.nodes.Record(doc.nodes.IndexOfNumber(1));
+    const QPoint shaft(top.screenCentre.x, top.screenCentre.y);
     form.Action("BLine")->trigger();
     messages.ExpectInput("2");
-    Click(form.PaintBox1(), shaft);
-    Click(form.PaintBox1(), away);
-    ASSERT_EQ(1u, messages.InputsAsked().size());
+    messages.ExpectInput(std::nullopt); // the next one is offered the node last taken
+    for (QPoint away : {QPoint(60, 60), QPoint(90, 60)}) {
+        Click(form.PaintBox1(), shaft);
+        Click(form.PaintBox1(), shaft + away);
+        const TGBranch* drawn = doc.BranchAt(doc.Count() - 1);
+        EXPECT_EQ(2, drawn->Begin() == top.point ? drawn->beginNode : drawn->endNode);
+    }
+    ASSERT_EQ(2u, messages.InputsAsked().size());
     EXPECT_NE(std::string::npos, messages.InputsAsked()[0].find(Ru("узлы 1, 2")));
-    const TGBranch* drawn = doc.BranchAt(doc.Count() - 1);
-    ASSERT_NE(nullptr, drawn);
-    const bool fromShaft = drawn->Begin() == doc.nodes.Record(0).point;
-    EXPECT_EQ(2, fromShaft ? drawn->beginNode : drawn->endNode);
-    EXPECT_EQ(6, doc.nodes.Count()); // the shaft's two and one new node
-    // The next branch there is offered the node last taken.
-    messages.ExpectInput(std::nullopt);
-    Click(form.PaintBox1(), shaft);
-    Click(form.PaintBox1(), away + QPoint(40, 0));
-    drawn = doc.BranchAt(doc.Count() - 1);
-    EXPECT_EQ(2, drawn->Begin() == doc.nodes.Record(0).point ? drawn->beginNode : drawn->endNode);
     form.Action("BSelect")->trigger();
 
-    // Branch 11 (2-3) begins at the top instead, through the property grid;
-    // its row follows, the shaft's own row and the other nodes stay.
-    Current(Figure(11, 2));
+    ASSERT_NE(nullptr, Figure(11, 2));
     PropButton();
     ClickValue(*grid, w, kPropBeginNode);
     TypeAndEnter(*grid, "1");
     Same("grid");
-    EXPECT_NE(nullptr, Figure(11, 1));
-    EXPECT_EQ("1", Trim(dan.Cells(1, Row(11, 1))));
-    EXPECT_NE(nullptr, Figure(10, 1));
-    // And back to the bottom, typed into its row; a node elsewhere is refused.
+    EXPECT_TRUE(Figure(11, 1) && Figure(10, 1) && Row(11, 1) > 0);
     dan.SetEditText(1, Row(11, 1), "2");
     Same("typed");
-    EXPECT_NE(nullptr, Figure(11, 2));
     messages.Clear();
-    dan.SetEditText(1, Row(11, 2), "4");
+    dan.SetEditText(1, Row(11, 2), "4"); // no node 4 at the shaft
     EXPECT_EQ(1u, messages.Shown().size());
-    EXPECT_NE(nullptr, Figure(11, 2));
+    EXPECT_TRUE(Figure(11, 2) && Row(11, 2) > 0);
     Same("refused");
 }

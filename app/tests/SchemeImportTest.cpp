@@ -179,14 +179,9 @@ TEST_F(DrawWinTest, TreskExportInDataFormatDrawsItsScheme) {
 
     // Survey coordinates in millions: the plan is shown where it lies, after
     // the import, "Показать всё" and a saved drawing opened again.
-    Write("survey.tresk", "D;7;1;2;;0,1;100;10;#
-D;8;2;3;;0,1;50;10;#
-"
-                          "N;1;0;;;2000000;7000000;#
-N;2;0;;;2000600;7000000;#
-"
-                          "N;3;0;;;2001000;6999400;#
-");
+    Write("survey.tresk", "D;7;1;2;;0,1;100;10;#\r\nD;8;2;3;;0,1;50;10;#\r\n"
+                          "N;1;0;;;2000000;7000000;#\r\nN;2;0;;;2000600;7000000;#\r\n"
+                          "N;3;0;;;2001000;6999400;#\r\n");
     messages.AllowAny();
     dialogs.Answer(File("survey.tresk"));
     data.Tresk1Click();

@@ -73,21 +73,8 @@ TEST(FuzzFindings, RecordLengthBeyondTheStreamIsRefusedBeforeAllocating) {
     }
 }
 
-TEST(FuzzFindings, AGraphReadIsWrittenToAStreamThatReadsBack) {
-    // A tree whose map puts the root far beyond the record the stream gave:
-    // read once, the graph is written and that stream reads again.
-    TVMemStream in;
-    Fill(in, FindingBody("graphlib-stream-tree-root-far-offset-written-not-read.bin"));
-    TGraph first;
-    if (testing::ErrorOf([&] { first.ReadFromStream(in); }) == "no error") {
-        TVMemStream once;
-        first.WriteToStream(once);
-        once.Seek(0);
-        TGraph second;
-        EXPECT_EQ("no error", testing::ErrorOf([&] { second.ReadFromStream(once); }));
-    }
-}
-
+// The tree whose root lies far beyond its record is replayed by the fuzz
+// target's own check: what the graph read writes must read back.
 TEST(FuzzFindings, TheGapsOfAllSetsOfAStreamAreBoundedTogether) {
     // 200 sets, each under what one set may leave unstreamed.
     TVMemStream in;
