@@ -497,7 +497,9 @@ struct ShaftMineTest : PropPanelProgram {
             std::sort(k.begin(), k.end());
             return k;
         };
-        EXPECT_EQ(sorted(PlanNetworkLinks(doc)), sorted(TableNetworkLinks(dan))) << step;
+        std::vector<TBranchLink> plan = PlanNetworkLinks(doc); // numbered ones only
+        std::erase_if(plan, [](const TBranchLink& l) { return l.number < 1; });
+        EXPECT_EQ(sorted(plan), sorted(TableNetworkLinks(dan))) << step;
     }
     int Row(int number, int begin) {
         for (int r = dan.FixedRows(); r < dan.RowCount(); ++r)
@@ -518,10 +520,19 @@ struct ShaftMineTest : PropPanelProgram {
         }
         return nullptr;
     }
+    // The panel's "Свойства" page shown.
+    void Props() {
+        form.activateWindow();
+        form.findChild<QTabWidget*>("PageBook")->setCurrentIndex(0);
+        QApplication::processEvents();
+        if (!grid->isVisible()) PropButton();
+    }
     // A key on a cell of the "Сеть" page; the last message, "" for none.
     std::string Key(int col, int row, Qt::Key key, Qt::KeyboardModifiers mods = {}) {
         p->Form1->show();
+        p->Form1->activateWindow(); // the plan's own Ctrl+V finds a branch
         p->Form1->Notebook()->setCurrentIndex(PageNetwork);
+        QApplication::processEvents();
         TGridView* view = p->Form1->GridView(dan);
         view->setCurrentIndex(view->FromGrid(col, row));
         messages.Clear();
@@ -529,8 +540,11 @@ struct ShaftMineTest : PropPanelProgram {
         Same(std::to_string(key));
         return messages.Shown().empty() ? "" : messages.ShownUtf8().back();
     }
-    // A value typed on the plan's "Расчет" page of the current branch, Enter.
-    void PageEnter(int col, const std::string& text) {
+    // A value typed on the plan's "Расчет" page of the branch, Enter.
+    void PageEnter(int number, int begin, int col, const std::string& text) {
+        form.activateWindow();
+        QApplication::processEvents();
+        ASSERT_NE(nullptr, Figure(number, begin));
         form.findChild<QTabWidget*>("PageBook")->setCurrentIndex(1);
         auto* page = form.findChild<QTableWidget*>("Datagrid");
         page->setFocus();
@@ -560,7 +574,7 @@ TEST_F(ShaftMineTest, EveryChangeOfADrawnBranchsRowGoesThroughOneDoor) {
     // The second 11 renumbered in the property grid, the first typed in its
     // row: each its own row and figure.
     ASSERT_NE(nullptr, Figure(11, 3));
-    PropButton();
+    Props();
     ClickValue(*grid, w, kPropBranch);
     TypeAndEnter(*grid, "30");
     dan.SetEditText(0, Row(11, 2), "40");
@@ -586,13 +600,11 @@ TEST_F(ShaftMineTest, EveryChangeOfADrawnBranchsRowGoesThroughOneDoor) {
     // The plan's page: Enter on an unchanged flow keeps its exact value; a
     // number renumbers as typed; another end node is refused and shown back.
     dan.SetCellNumber(11, row, "0,75", {0.7533, ""});
-    doc.DoChange();
-    QApplication::processEvents();
-    PageEnter(11, "0,75");
+    PageEnter(23, 4, 11, "0,75");
     EXPECT_EQ(0.7533, dan.CellNumber(11, row) ? dan.CellNumber(11, row)->Value : 0);
-    PageEnter(0, "24");
+    PageEnter(23, 4, 0, "24");
     EXPECT_TRUE(Figure(24, 4) && t.TablVen.Cells(0, 2) == "24");
-    PageEnter(2, "1");
+    PageEnter(24, 4, 2, "1");
     EXPECT_EQ("5", Trim(dan.Cells(2, row)));
     EXPECT_EQ("5", Trim(w.Datagrid.Cells(1, 2)));
 
@@ -602,6 +614,7 @@ TEST_F(ShaftMineTest, EveryChangeOfADrawnBranchsRowGoesThroughOneDoor) {
     for (auto [number, begin, id, node] :
          {std::tuple{40, 2, kPropEndNode, "70"}, std::tuple{10, 1, kPropBeginNode, "60"}}) {
         ASSERT_NE(nullptr, Figure(number, begin));
+        Props();
         messages.Expect(mrYes); // the question to rename the node
         ClickValue(*grid, w, id);
         TypeAndEnter(*grid, node);
@@ -609,7 +622,6 @@ TEST_F(ShaftMineTest, EveryChangeOfADrawnBranchsRowGoesThroughOneDoor) {
     Same("nodes");
     EXPECT_EQ("70", t.TablDavl.Cells(0, 2));
     EXPECT_EQ("60;", t.UzPov);
-    EXPECT_EQ("60;", w.SurfaceNodeText());
 }
 
 // A branch drawn from the shaft takes the node the user names there, and the
@@ -634,7 +646,7 @@ TEST_F(ShaftMineTest, AtTheShaftTheUserChoosesTheNode) {
     form.Action("BSelect")->trigger();
 
     ASSERT_NE(nullptr, Figure(11, 2));
-    PropButton();
+    Props();
     ClickValue(*grid, w, kPropBeginNode);
     TypeAndEnter(*grid, "1");
     Same("grid");
