@@ -182,6 +182,7 @@ TEST_F(DrawWinTest, TreskExportInDataFormatDrawsItsScheme) {
     Write("survey.tresk", "D;7;1;2;;0,1;100;10;#\r\nD;8;2;3;;0,1;50;10;#\r\n"
                           "N;1;0;;;2000000;7000000;#\r\nN;2;0;;;2000600;7000000;#\r\n"
                           "N;3;0;;;2001000;6999400;#\r\n");
+    messages.Expect(mrNo); // the imported drawing is not saved
     messages.AllowAny();
     dialogs.Answer(File("survey.tresk"));
     data.Tresk1Click();
