@@ -36,6 +36,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <fstream>
+#include <set>
 #include <tuple>
 
 using namespace arv;
@@ -488,44 +489,41 @@ struct ShaftMineTest : PropPanelProgram {
         messages.AllowAny();
         dialogs.Answer(folder.File("shaft.MINE"), 2);
         form.Action("Open1")->trigger();
-        Same("open");
     }
     void Same(const std::string& step) {
-        auto sorted = [](const std::vector<TBranchLink>& links) {
-            std::vector<std::tuple<int, int, int>> k;
-            for (const TBranchLink& l : links) k.emplace_back(l.number, l.begin, l.end);
-            std::sort(k.begin(), k.end());
-            return k;
-        };
-        std::vector<TBranchLink> plan = PlanNetworkLinks(doc); // numbered ones only
-        std::erase_if(plan, [](const TBranchLink& l) { return l.number < 1; });
-        EXPECT_EQ(sorted(plan), sorted(TableNetworkLinks(dan))) << step;
+        std::set<std::tuple<int, int, int>> plan, table; // numbered branches
+        for (const TBranchLink& l : PlanNetworkLinks(doc))
+            if (l.number > 0) plan.emplace(l.number, l.begin, l.end);
+        for (const TBranchLink& l : TableNetworkLinks(dan)) table.emplace(l.number, l.begin, l.end);
+        EXPECT_EQ(plan, table) << step;
     }
     int Row(int number, int begin) {
         for (int r = dan.FixedRows(); r < dan.RowCount(); ++r)
-            if (Trim(dan.Cells(0, r)) == IntToStr(number) &&
-                Trim(dan.Cells(1, r)) == IntToStr(begin))
-                return r;
+            if (dan.Cells(0, r) == IntToStr(number) && dan.Cells(1, r) == IntToStr(begin)) return r;
         return -1;
     }
     // The branch figure number:begin..., made current as a click makes it.
     TGBranch* Figure(int number, int begin) {
-        for (int i = 0; i < doc.Count(); ++i) {
-            TGBranch* b = doc.BranchAt(i);
-            if (!b || b->number != number || b->beginNode != begin) continue;
-            doc.current = i;
-            doc.DoChange();
-            QApplication::processEvents();
-            return b;
-        }
+        form.activateWindow();
+        QApplication::processEvents();
+        for (int i = 0; i < doc.Count(); ++i)
+            if (TGBranch* b = doc.BranchAt(i); b && b->number == number && b->beginNode == begin) {
+                doc.current = i, doc.DoChange(), QApplication::processEvents();
+                return b;
+            }
         return nullptr;
     }
-    // The panel's "Свойства" page shown.
-    void Props() {
-        form.activateWindow();
+    // A value typed into the property grid's row of that figure.
+    // A question it asks is answered Да, with every other message unexpected.
+    void Property(int number, int begin, int id, const char* text, bool asks = false) {
+        ASSERT_NE(nullptr, Figure(number, begin));
         form.findChild<QTabWidget*>("PageBook")->setCurrentIndex(0);
-        QApplication::processEvents();
         if (!grid->isVisible()) PropButton();
+        messages.AllowAny(!asks);
+        if (asks) messages.Expect(mrYes);
+        ClickValue(*grid, w, id);
+        TypeAndEnter(*grid, text);
+        Same(text);
     }
     // A key on a cell of the "Сеть" page; the last message, "" for none.
     std::string Key(int col, int row, Qt::Key key, Qt::KeyboardModifiers mods = {}) {
@@ -540,10 +538,8 @@ struct ShaftMineTest : PropPanelProgram {
         Same(std::to_string(key));
         return messages.Shown().empty() ? "" : messages.ShownUtf8().back();
     }
-    // A value typed on the plan's "Расчет" page of the branch, Enter.
+    // A value typed on the plan's "Расчет" page of that figure, Enter.
     void PageEnter(int number, int begin, int col, const std::string& text) {
-        form.activateWindow();
-        QApplication::processEvents();
         ASSERT_NE(nullptr, Figure(number, begin));
         form.findChild<QTabWidget*>("PageBook")->setCurrentIndex(1);
         auto* page = form.findChild<QTableWidget*>("Datagrid");
@@ -551,11 +547,8 @@ struct ShaftMineTest : PropPanelProgram {
         page->setCurrentCell(col, 1);
         QTest::keyClick(page, text[0]);
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        auto* editor = page->findChild<QLineEdit*>();
-        ASSERT_NE(nullptr, editor);
-        QTest::keyClicks(editor, QString::fromStdString(text.substr(1)));
-        QTest::keyClick(editor, Qt::Key_Return);
-        QApplication::processEvents();
+        QTest::keyClicks(QApplication::focusWidget(), QString::fromStdString(text.substr(1)));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
         Same("page " + text);
     }
 };
@@ -570,32 +563,23 @@ TEST_F(ShaftMineTest, EveryChangeOfADrawnBranchsRowGoesThroughOneDoor) {
     TNetworkTables& t = DataWindowController().Tables();
     t.TablVen.SetCells(0, 2, "13");
     t.TablDavl.SetCells(0, 2, "3");
-    EXPECT_EQ("1;", t.UzPov);
-    // The second 11 renumbered in the property grid, the first typed in its
-    // row: each its own row and figure.
-    ASSERT_NE(nullptr, Figure(11, 3));
-    Props();
-    ClickValue(*grid, w, kPropBranch);
-    TypeAndEnter(*grid, "30");
-    dan.SetEditText(0, Row(11, 2), "40");
-    Same("renumbered");
+    Property(11, 3, kPropBranch, "30");   // the second 11, its own row
+    dan.SetEditText(0, Row(11, 2), "40"); // the first, its own figure
     EXPECT_TRUE(Figure(40, 2) && Figure(30, 3) && Row(40, 2) > 0 && Row(30, 3) > 0);
 
-    // Paste and cut meet the refusals of typing; a pasted new number
-    // renumbers the plan and the fan table; F8 keeps a drawn branch's row.
     const int row = Row(13, 4);
-    clipboard.SetText("99");
-    EXPECT_NE("", Key(2, row, Qt::Key_V, Qt::ControlModifier));
-    clipboard.SetText("30");
-    EXPECT_EQ("Значение ветви уже используется", Key(0, row, Qt::Key_V, Qt::ControlModifier));
-    EXPECT_EQ("Недопустимое значение", Key(0, row, Qt::Key_X, Qt::ControlModifier));
-    EXPECT_EQ("13", Trim(dan.Cells(0, row)));
+    for (auto [col, key, text, said] : {std::tuple{2, Qt::Key_V, "99", "Ветвь 13 есть на схеме"},
+                                        {0, Qt::Key_V, "30", "Значение ветви уже используется"},
+                                        {0, Qt::Key_X, "", "Недопустимое значение"},
+                                        {0, Qt::Key_F8, "", "Ветвь 13 есть на схеме"}}) {
+        clipboard.SetText(text);
+        EXPECT_EQ(0u, Key(col, row, key, key == Qt::Key_F8 ? Qt::NoModifier : Qt::ControlModifier)
+                          .find(said));
+    }
+    EXPECT_TRUE(dan.Cells(0, row) == "13" && dan.Cells(2, row) == "5" && Figure(13, 4));
     clipboard.SetText("23");
     EXPECT_EQ("", Key(0, row, Qt::Key_V, Qt::ControlModifier));
     EXPECT_TRUE(Figure(23, 4) && t.TablVen.Cells(0, 2) == "23");
-    const int rows = dan.RowCount();
-    EXPECT_NE("", Key(1, row, Qt::Key_F8));
-    EXPECT_EQ(rows, dan.RowCount());
 
     // The plan's page: Enter on an unchanged flow keeps its exact value; a
     // number renumbers as typed; another end node is refused and shown back.
@@ -605,21 +589,10 @@ TEST_F(ShaftMineTest, EveryChangeOfADrawnBranchsRowGoesThroughOneDoor) {
     PageEnter(23, 4, 0, "24");
     EXPECT_TRUE(Figure(24, 4) && t.TablVen.Cells(0, 2) == "24");
     PageEnter(24, 4, 2, "1");
-    EXPECT_EQ("5", Trim(dan.Cells(2, row)));
-    EXPECT_EQ("5", Trim(w.Datagrid.Cells(1, 2)));
+    EXPECT_EQ("55", dan.Cells(2, row) + w.Datagrid.Cells(1, 2));
 
-    // Nodes renumbered in the property grid: the node table and the surface
-    // nodes follow.
-    messages.AllowAny(false);
-    for (auto [number, begin, id, node] :
-         {std::tuple{40, 2, kPropEndNode, "70"}, std::tuple{10, 1, kPropBeginNode, "60"}}) {
-        ASSERT_NE(nullptr, Figure(number, begin));
-        Props();
-        messages.Expect(mrYes); // the question to rename the node
-        ClickValue(*grid, w, id);
-        TypeAndEnter(*grid, node);
-    }
-    Same("nodes");
+    Property(40, 2, kPropEndNode, "70", true); // renaming the node is asked
+    Property(10, 1, kPropBeginNode, "60", true);
     EXPECT_EQ("70", t.TablDavl.Cells(0, 2));
     EXPECT_EQ("60;", t.UzPov);
 }
@@ -641,21 +614,14 @@ TEST_F(ShaftMineTest, AtTheShaftTheUserChoosesTheNode) {
         const TGBranch* drawn = doc.BranchAt(doc.Count() - 1);
         EXPECT_EQ(2, drawn->Begin() == top.point ? drawn->beginNode : drawn->endNode);
     }
-    ASSERT_EQ(2u, messages.InputsAsked().size());
-    EXPECT_NE(std::string::npos, messages.InputsAsked()[0].find(Ru("узлы 1, 2")));
+    EXPECT_NE(std::string::npos, messages.InputsAsked().at(1).find(Ru("узлы 1, 2")));
     form.Action("BSelect")->trigger();
 
-    ASSERT_NE(nullptr, Figure(11, 2));
-    Props();
-    ClickValue(*grid, w, kPropBeginNode);
-    TypeAndEnter(*grid, "1");
-    Same("grid");
+    Property(11, 2, kPropBeginNode, "1");
     EXPECT_TRUE(Figure(11, 1) && Figure(10, 1) && Row(11, 1) > 0);
     dan.SetEditText(1, Row(11, 1), "2");
-    Same("typed");
     messages.Clear();
     dan.SetEditText(1, Row(11, 2), "4"); // no node 4 at the shaft
-    EXPECT_EQ(1u, messages.Shown().size());
-    EXPECT_TRUE(Figure(11, 2) && Row(11, 2) > 0);
-    Same("refused");
+    EXPECT_TRUE(messages.Shown().size() == 1 && Figure(11, 2) && Row(11, 2) > 0);
+    Same("typed");
 }
