@@ -391,83 +391,6 @@ TEST_F(PropPanelTest, AnUntouchedEditorKeepsANegativeValue) {
     EXPECT_TRUE(messages.Shown().empty());
 }
 
-// A mine with a shaft (nodes 1, 2 at one point) and nodes at X 20000 through every
-// plan command: after each the plan's (branch, begin, end) are the tables'.
-TEST_F(PropPanelProgram, EveryPlanCommandKeepsThePlanOnTheTables) {
-    halvard::test::TMineFileBuilder m;
-    m.Header().U16s(1, {1, 2, 3, 4, 5}).U16s(2, {500, 500, 20000, 20000, 600});
-    m.U16s(3, {100, 100, 100, 300, 300}).U8s(6, {1, 0, 0, 0, 0}).U16s(7, {10, 11, 12, 13, 14});
-    m.U16s(8, {1, 2, 3, 4, 5}).U16s(9, {2, 3, 4, 5, 1}).F64s(13, {.1, .2, .3, .4, .5});
-    std::ofstream(folder.File("shaft.MINE"), std::ios::binary) << m.Bytes();
-    std::filesystem::copy(ARV_HALVARD_PATH, folder.dir);
-    auto same = [&](const char* step) {
-        w.RedrawPlan();
-        const auto rows = TableNetworkLinks(DataWindowController().Tables().TablDan);
-        for (const TBranchLink& l : PlanNetworkLinks(doc))
-            EXPECT_EQ(1, std::count(rows.begin(), rows.end(), l)) << step << ": " << l.number;
-    };
-    auto run = [&](const char* action) { form.Action(action)->trigger(), same(action); };
-    auto node = [&](int32_t n) { return doc.nodes.Record(doc.nodes.IndexOfNumber(n)); };
-    auto at = [&](int32_t n) { return QPoint(node(n).screenCentre.x, node(n).screenCentre.y); };
-    auto drag = [&](const char* tool, QPoint from, QPoint over, QPoint to) {
-        form.Action(tool)->trigger();
-        Send(form.PaintBox1(), QEvent::MouseButtonPress, from, Qt::LeftButton, Qt::LeftButton);
-        for (QPoint q : {over, to})
-            Send(form.PaintBox1(), QEvent::MouseMove, q, Qt::NoButton, Qt::LeftButton);
-        Send(form.PaintBox1(), QEvent::MouseButtonRelease, to, Qt::LeftButton, Qt::NoButton);
-        same(tool);
-    };
-    messages.AllowAny();
-    dialogs.Answer(folder.File("shaft.MINE"), 2);
-    run("Open1");
-    run("ViewAll"); // the far nodes are seen
-    EXPECT_EQ(5u, doc.visibleList.size());
-    drag("Shaper", at(3) - QPoint(1, 1), at(4), at(4) + QPoint(0, 30)); // over node 4
-    drag("BMove", at(1) - QPoint(8, 8), at(1), at(1) + QPoint(8, 8));   // the shaft's nodes
-    drag("BMove", at(1), at(1) + QPoint(5, 0), at(1) + QPoint(10, 10));
-    run("ChangeScale");
-    doc.current = 2; // branch 12 over branch 11, and still the current one
-    drag("TBForwardPlan", (at(2) + at(3)) / 2, (at(2) + at(3)) / 2, (at(2) + at(3)) / 2);
-    EXPECT_EQ(12, doc.BranchAt(doc.current)->number);
-    PropButton();
-    doc.current = 3;
-    doc.DoChange();
-    ClickValue(*grid, w, kPropBranch);
-    TypeAndEnter(*grid, "30");
-    same("renumber");
-    EXPECT_EQ(30, doc.BranchAt(3)->number);
-    // Typed into branch 30's row: a new number goes to the plan; another
-    // branch's number and another end node are refused, the cell kept.
-    TModGrid& dan = DataWindowController().Tables().TablDan;
-    int row = dan.FixedRows();
-    while (Trim(dan.Cells(0, row)) != "30") ++row;
-    auto type = [&](int col, const char* text) {
-        p->Form1->show();
-        p->Form1->Notebook()->setCurrentIndex(PageNetwork);
-        QApplication::processEvents();
-        TGridView* view = p->Form1->GridView(dan);
-        view->setCurrentIndex(view->FromGrid(col, row));
-        QTest::keyClick(view, text[0]);
-        QTest::keyClicks(QApplication::focusWidget(), text + 1);
-        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
-        same(text);
-        return Trim(dan.Cells(col, row));
-    };
-    EXPECT_EQ("31", type(0, "31"));
-    EXPECT_EQ(31, doc.BranchAt(3)->number);
-    EXPECT_EQ("31", type(0, "10"));
-    EXPECT_EQ(Ru("Значение ветви уже используется"), messages.Shown().back().text);
-    EXPECT_EQ(IntToStr(doc.BranchAt(3)->endNode), type(2, "99"));
-    ASSERT_TRUE(doc.HasBranchNumber(10)); // the shaft becomes current
-    run("MRotateBr");                     // answered No: the plan keeps the shaft as its row has it
-    dialogs.Answer(w.CurrentFileName(), 1); // an import's first save is Save As
-    run("Save1");
-    dialogs.Answer(w.CurrentFileName(), 1);
-    run("Open1");
-    ASSERT_EQ(5, doc.nodes.Count());
-    EXPECT_EQ(node(1).point, node(2).point);
-}
-
 namespace {
 
 // A mine with a shaft (nodes 1 and 2 at one point, node 1 on the surface),
@@ -554,6 +477,69 @@ struct ShaftMineTest : PropPanelProgram {
 };
 
 } // namespace
+
+// A mine with a shaft (nodes 1, 2 at one point) and nodes at X 20000 through every
+// plan command: after each the plan's (branch, begin, end) are the tables'.
+TEST_F(ShaftMineTest, EveryPlanCommandKeepsThePlanOnTheTables) {
+    auto same = [&](const char* step) { w.RedrawPlan(), Same(step); };
+    auto run = [&](const char* action) { form.Action(action)->trigger(), same(action); };
+    auto node = [&](int32_t n) { return doc.nodes.Record(doc.nodes.IndexOfNumber(n)); };
+    auto at = [&](int32_t n) { return QPoint(node(n).screenCentre.x, node(n).screenCentre.y); };
+    auto drag = [&](const char* tool, QPoint from, QPoint over, QPoint to) {
+        form.Action(tool)->trigger();
+        Send(form.PaintBox1(), QEvent::MouseButtonPress, from, Qt::LeftButton, Qt::LeftButton);
+        for (QPoint q : {over, to})
+            Send(form.PaintBox1(), QEvent::MouseMove, q, Qt::NoButton, Qt::LeftButton);
+        Send(form.PaintBox1(), QEvent::MouseButtonRelease, to, Qt::LeftButton, Qt::NoButton);
+        same(tool);
+    };
+    OpenMine({10, 11, 12, 13, 14});
+    run("ViewAll"); // the far nodes are seen
+    EXPECT_EQ(5u, doc.visibleList.size());
+    drag("Shaper", at(3) - QPoint(1, 1), at(4), at(4) + QPoint(0, 30)); // over node 4
+    drag("BMove", at(1) - QPoint(8, 8), at(1), at(1) + QPoint(8, 8));   // the shaft's nodes
+    drag("BMove", at(1), at(1) + QPoint(5, 0), at(1) + QPoint(10, 10));
+    run("ChangeScale");
+    doc.current = 2; // branch 12 over branch 11, and still the current one
+    drag("TBForwardPlan", (at(2) + at(3)) / 2, (at(2) + at(3)) / 2, (at(2) + at(3)) / 2);
+    EXPECT_EQ(12, doc.BranchAt(doc.current)->number);
+    PropButton();
+    doc.current = 3;
+    doc.DoChange();
+    ClickValue(*grid, w, kPropBranch);
+    TypeAndEnter(*grid, "30");
+    same("renumber");
+    EXPECT_EQ(30, doc.BranchAt(3)->number);
+    // Typed into branch 30's row: a new number goes to the plan; another
+    // branch's number and another end node are refused, the cell kept.
+    int row = dan.FixedRows();
+    while (Trim(dan.Cells(0, row)) != "30") ++row;
+    auto type = [&](int col, const char* text) {
+        p->Form1->show();
+        p->Form1->Notebook()->setCurrentIndex(PageNetwork);
+        QApplication::processEvents();
+        TGridView* view = p->Form1->GridView(dan);
+        view->setCurrentIndex(view->FromGrid(col, row));
+        QTest::keyClick(view, text[0]);
+        QTest::keyClicks(QApplication::focusWidget(), text + 1);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        same(text);
+        return Trim(dan.Cells(col, row));
+    };
+    EXPECT_EQ("31", type(0, "31"));
+    EXPECT_EQ(31, doc.BranchAt(3)->number);
+    EXPECT_EQ("31", type(0, "10"));
+    EXPECT_EQ(Ru("Значение ветви уже используется"), messages.Shown().back().text);
+    EXPECT_EQ(IntToStr(doc.BranchAt(3)->endNode), type(2, "99"));
+    ASSERT_TRUE(doc.HasBranchNumber(10)); // the shaft becomes current
+    run("MRotateBr");                     // answered No: the plan keeps the shaft as its row has it
+    dialogs.Answer(w.CurrentFileName(), 1); // an import's first save is Save As
+    run("Save1");
+    dialogs.Answer(w.CurrentFileName(), 1);
+    run("Open1");
+    ASSERT_EQ(5, doc.nodes.Count());
+    EXPECT_EQ(node(1).point, node(2).point);
+}
 
 // Paste, cut, F8 and the plan's data page change a drawn branch's number or
 // ends only as typing does; a renumber acts on the one row and figure chosen

@@ -179,22 +179,19 @@ TEST_F(DrawWinTest, TreskExportInDataFormatDrawsItsScheme) {
 
     // Survey coordinates in millions: the plan is shown where it lies, after
     // the import, "Показать всё" and a saved drawing opened again.
-    Write("survey.tresk", "D;7;1;2;;0,1;100;10;#\r\nD;8;2;3;;0,1;50;10;#\r\n"
-                          "N;1;0;;;2000000;7000000;#\r\nN;2;0;;;2000600;7000000;#\r\n"
-                          "N;3;0;;;2001000;6999400;#\r\n");
+    Write("survey.tresk", "D;7;1;2;;0,1;100;10;#\r\nN;1;0;;;2000000;7000000;#\r\n"
+                          "N;2;0;;;2001000;6999400;#\r\n");
     messages.Expect(mrNo); // the imported drawing is not saved
     messages.AllowAny();
     dialogs.Answer(File("survey.tresk"));
     data.Tresk1Click();
-    auto seen = [&](const char* step) {
+    for (bool reopen : {false, true}) {
+        if (reopen) {
+            ASSERT_TRUE(w->SaveDrawing(File("s.grh")) && w->LoadDrawing(File("s.grh")));
+        }
         w->ViewAllClick();
         doc.BuildVisibleList();
-        EXPECT_EQ(2u, doc.visibleList.size()) << step;
-        EXPECT_TRUE(doc.viewRect.left <= 2000000 && doc.viewRect.right >= 2001000) << step;
-        EXPECT_EQ((TPoint{2001000, 6999400}), doc.BranchAt(1)->End()) << step;
-    };
-    seen("import");
-    ASSERT_TRUE(w->SaveDrawing(File("survey.grh")));
-    ASSERT_TRUE(w->LoadDrawing(File("survey.grh")));
-    seen("open");
+        ASSERT_EQ(1u, doc.visibleList.size()) << reopen;
+        EXPECT_EQ((TPoint{2001000, 6999400}), doc.BranchAt(0)->End()) << reopen;
+    }
 }

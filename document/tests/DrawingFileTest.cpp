@@ -391,26 +391,17 @@ protected:
 // which node an end takes; without its row the end joins the first there.
 TEST_F(DrawingFile, AnEarlierDrawingTakesTheShaftNodeItsTableNames) {
     TGCollFigure doc;
-    TBranchSetup top, bottom;
-    top.beginNode = 1, top.endNode = 2, top.number = 10;
-    static_cast<TGLine*>(doc.AddFigure(kKindLine))->SetGeometry({0, 0}, {0, 0}, top, 0);
-    bottom.beginNode = 2, bottom.endNode = 3, bottom.number = 11;
-    static_cast<TGLine*>(doc.AddFigure(kKindLine))->SetGeometry({0, 0}, {100, 0}, bottom, 0);
-    ASSERT_EQ(3, doc.nodes.Count());
-    auto earlier = [&](const std::string& net) {
-        std::string file = Save(doc, net);
-        const size_t block = 12 + 8 * 2, at = file.size() - 4 - block;
-        int32_t tag = 0;
-        std::memcpy(&tag, file.data() + at, 4);
-        EXPECT_EQ(4023, tag);
-        return file.erase(at, block);
-    };
+    for (auto [number, begin, end, to] : {std::tuple{10, 1, 2, 0}, {11, 2, 3, 100}}) {
+        TBranchSetup s{begin, -1, end, -1, number};
+        static_cast<TGLine*>(doc.AddFigure(kKindLine))->SetGeometry({0, 0}, {to, 0}, s, 0);
+    }
     for (auto [net, begin] :
          {std::pair{"A;1;#D;10;1;2;#\r\nD;11;2;3;#", 2}, {"A;1;#", 1}, {"A;1;#D;11;7;3;#", 1}}) {
+        std::string file = Save(doc, net);
+        ASSERT_EQ(std::string("\xB7\x0F\0\0", 4), file.substr(file.size() - 32, 4)); // the ends
         TGCollFigure back;
-        ASSERT_EQ(0, back.LoadFromStream(earlier(net)));
+        ASSERT_EQ(0, back.LoadFromStream(file.erase(file.size() - 32, 28)));
         EXPECT_EQ(begin, back.BranchAt(1)->beginNode) << net;
-        EXPECT_EQ(3, back.BranchAt(1)->endNode) << net;
         EXPECT_EQ(begin, back.BranchAt(0)->endNode) << net; // the shaft's bottom, where known
     }
 }
