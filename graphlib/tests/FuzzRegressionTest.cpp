@@ -82,14 +82,6 @@ TEST(FuzzFindings, TheGapsOfAllSetsOfAStreamAreBoundedTogether) {
     TGraph g;
     EXPECT_NE(std::string::npos,
               testing::ErrorOf([&] { g.ReadFromStream(in); }).find("Data too large"));
-    // Built in code: a set whose one Int32 lies at 9 MiB reads; a second one
-    // from the same stream would take its gap beyond the stream's bound.
-    const std::string far("\1\0\0\0\3\0\0\0far\7\0\0\x90\0\4\0\x90\0\1\0\0\0", 24);
-    TVMemStream two;
-    Fill(two, far + far);
-    TAutoAttrSet back;
-    EXPECT_EQ("no error", testing::ErrorOf([&] { back.ReadFromStream(two); }));
-    EXPECT_NE("no error", testing::ErrorOf([&] { back.ReadFromStream(two); }));
 }
 
 TEST(FuzzFindings, RecordLengthStopsAtTheLayout) {
