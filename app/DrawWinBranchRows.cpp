@@ -55,6 +55,7 @@ TGBranch* TIDrawWin::DrawnBranchOfRow(int row) const {
 
 void TIDrawWin::FollowBranchRenumber(int32_t from, int32_t to) {
     if (dataWindow_) dataWindow_->Tables().FollowBranchRenumber(from, to);
+    BranchesRenumbered({{from, to}});
 }
 
 void TIDrawWin::FollowNodeRenumber(int32_t from, int32_t to) {

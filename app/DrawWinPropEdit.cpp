@@ -194,7 +194,7 @@ void TIDrawWin::ApplyPropertyValue() {
         } else if (doc.ApplyPropertyEdit(id, text, message)) {
             DrawingModified = true;
             if (id == kPropBranch) {
-                if (before > 0 && b->number != before) FollowBranchRenumber(before, b->number);
+                if (b->number != before) FollowBranchRenumber(before, b->number);
                 // The number may have added a table row: index and link again.
                 IndexCalcDataGrids();
                 LinkBranchesToCalcData();

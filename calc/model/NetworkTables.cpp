@@ -385,14 +385,12 @@ void TNetworkTables::FollowBranchRenumber(int from, int to) {
     RenumberColumn(TablPotr, 0, from, to);
     Rekey(consumersShown_, IntToStr(from), IntToStr(to));
     Rekey(consumerSources_, IntToStr(from), IntToStr(to));
-    for (const auto& listener : RenumberListeners) listener(TRenumbered::Branch, from, to);
 }
 
 void TNetworkTables::FollowNodeRenumber(int from, int to) {
     if (from == to) return;
     RenumberColumn(TablDavl, 0, from, to);
     UzPov = RenumberedInList(UzPov, from, to);
-    for (const auto& listener : RenumberListeners) listener(TRenumbered::Node, from, to);
 }
 
 std::string RenumberedInList(const std::string& list, int from, int to) {

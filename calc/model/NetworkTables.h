@@ -9,7 +9,6 @@
 #include "calc/model/ResultsWatch.h"
 
 #include <array>
-#include <functional>
 #include <map>
 #include <string>
 #include <string_view>
@@ -128,14 +127,11 @@ public:
     void GotoTableRow(int node);
 
     // A branch or node of the network took another number (on the plan or
-    // in the branch table, which the caller has changed): every
-    // other table naming it follows (the fan table and the consumer table;
-    // the node table and the surface-node list), then each listener hears of
-    // it, so that whatever else names it (routes, a task) can follow too.
-    enum class TRenumbered { Branch, Node };
+    // in the branch table, which the caller has changed): every other table
+    // naming it follows (the fan table and the consumer table; the node table
+    // and the surface-node list).
     void FollowBranchRenumber(int from, int to);
     void FollowNodeRenumber(int from, int to);
-    std::vector<std::function<void(TRenumbered what, int from, int to)>> RenumberListeners;
 
     // Heading texts (CP1251) of a table as start-up writes them.
     static std::vector<std::pair<std::string, std::string>> Headings(const std::string& table);
