@@ -2,8 +2,9 @@
 // mine files with shafts (two nodes at one point) and with a branch number
 // held twice, the older imports' files (DOS, both Тровел texts, a dBASE
 // table, a fan library), a Tresk export with survey coordinates, the
-// sample's data as a data file, and a pressure survey for "Расчет
-// сопротивлений". The file dialogs offer them by their filters.
+// sample's data as a data file, a pressure survey for "Расчет
+// сопротивлений", and reports written before under the names a report
+// takes. The file dialogs offer them by their filters.
 #include "app/tests/explorer/Explorer.h"
 
 #include "calc/files/NetworkDataText.h"
@@ -175,6 +176,10 @@ void WriteSessionInputs(TSession& s) {
     Write(work / "Fans.bin", FanImport());
     Write(work / "Survey.tresk", TreskExport());
     Write(work / "Survey.id", Survey(s.Tables()));
+    // Reports the program never read, under the names the reports of an
+    // imported mine and of the other drawing take.
+    for (const char* name : {"Mine.rtf", "Other.rtf"})
+        Write(work / name, Ru("{\\rtf1\\ansi Отчет, написанный раньше\\par}"));
     // The sample's own data as a data file: one record a line.
     std::string dan = BuildNetworkDataText(s.Tables(), DataWindowController().CalcContext());
     std::string lines;
