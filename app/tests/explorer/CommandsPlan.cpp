@@ -144,14 +144,15 @@ void DrawFigure(TSession& s) {
 
 // The move tool takes a node and lets go at another node's place or beside
 // it, over whatever lies between; now and then the press misses the node by
-// a few pixels. One drag in four or more is let go on the other node: then
-// the user zooms in at it, far enough that a pixel is no more than a unit of
-// the plan, and drags the node onto its very point.
+// a few pixels. One drag in three is let go on the other node: then the
+// user zooms in at it, far enough that a pixel is no more than a unit of the
+// plan, and drags the node (taken again where the first press missed it)
+// onto its very point.
 void DragNode(TSession& s) {
     const int32_t a = SomeNode(s);
     const bool miss = s.Pick({"0", "0", "12"}) == "12";
     const int32_t b = SomeNode(s);
-    std::vector<std::string> offsets(25, "0");
+    std::vector<std::string> offsets(30, "0");
     for (int dx = -30; dx <= 30; ++dx) offsets.push_back(std::to_string(dx));
     const int dx = std::stoi(s.Text(offsets));
     if (a < 0) return;
@@ -168,7 +169,7 @@ void DragNode(TSession& s) {
         Drag(Plan(s), from, to, 4);
     };
     drag(at(a) + (miss ? QPoint(12, 0) : QPoint(-1, -1)), at(b) + QPoint(dx, 0));
-    if (dx == 0 && !miss && a != b) {
+    if (dx == 0 && a != b) {
         s.Trigger("ZoomIn");
         for (int k = 0; k < 40 && Doc(s).scale < 1; ++k) Click(Plan(s), at(b));
         drag(at(a) + QPoint(-1, -1), at(b));
