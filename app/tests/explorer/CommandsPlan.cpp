@@ -234,18 +234,17 @@ void PropertyNumber(TSession& s) {
     TypePropertyRow(s, s.W().MapPropertyRow(id, false), text);
 }
 
-// Any row of the panel for any figure: a branch clicked, or the figure the
-// "Следующий объект" key reaches.
+// Any row of the panel for any figure: a branch clicked, the figure the
+// "Следующий объект" key reaches, or the figure current now (after a
+// reorder, a task, a search), as the panel shows it.
 void PropertyRow(TSession& s) {
-    if (s.Pick({"branch", "next"}) == "branch") {
-        ClickBranch(s);
-    } else {
-        for (int k = s.Int(1, 8); k > 0; --k) s.Trigger("Next");
-    }
+    const std::string which = s.Pick({"branch", "next", "current"});
+    if (which == "branch") ClickBranch(s);
+    for (int k = which == "next" ? s.Int(1, 8) : 0; k > 0; --k) s.Trigger("Next");
     ShowPropertyPanel(s, 0);
     const int32_t kind = Doc(s).CurrentKind();
     const int row = s.Int(1, std::max(1, PropertyRowCount(kind) - 1));
-    const std::string text = s.Text({"7", "Штрек", "", "-1", "2,5", "abc", "1000000"});
+    const std::string text = s.Text({"7", "30", "Штрек", "", "-1", "2,5", "abc", "1000000"});
     TypePropertyRow(s, row, text);
 }
 
