@@ -118,7 +118,12 @@ void CloseWindow(TSession& s) {
     if (which == "main") return EndProgram(s, [&s] { CloseBox(s.p->IDrawWinForm.get()); });
     QWidget* window = nullptr;
     if (which == "data") window = s.p->Form1.get();
-    if (which == "route") window = routes::RouteFormWindow();
+    if (which == "route") {
+        // A route window steps aside while its route is shown: the route
+        // tool bar's button brings it back to be closed.
+        window = routes::RouteFormWindow();
+        if (window && !window->isVisible()) s.Trigger("ToolWayOpen");
+    }
     if (which == "report") window = dynamic_cast<TFOtchetRE*>(&ReportEditorHost());
     if (which == "fans") window = s.p->Form1->findChild<TLibraryForm*>("FBiblVen");
     if (which == "devices") window = s.p->Form1->findChild<TLibraryForm*>("FBiblVU");
