@@ -105,11 +105,11 @@ TCheck NoFileUnasked(TSession& s, const TSnapshot& after) {
     // Commands that save the data set as they are built to (the optimal and
     // ideal runs, the gas spread time and the reverse-mode runs save first).
     // The data window's file menu, the libraries' and the symbol editor's
-    // Save, and the fan library's import, which saves what it read.
+    // Save.
     static const std::set<std::string> saving = {
         "Save",       "SaveReopen",     "Optimal",     "Ideal",          "GasTime",
         "ReportMenu", "ReverseNatural", "ReverseFire", "ReverseGasTime", "DataFileMenu",
-        "Library",    "SymbolEditor",   "HiddenImport"};
+        "Library",    "SymbolEditor"};
     bool saves = saving.count(s.command->name) > 0;
     for (const std::string& a : s.agreed) saves |= a.rfind("Yes ", 0) == 0 && Has(a, "Сохран");
     s.known.insert(s.named.begin(), s.named.end());
@@ -144,8 +144,10 @@ TCheck NoFileUnasked(TSession& s, const TSnapshot& after) {
             allowed |= saves && ofSet.count(LowerCase(ExtractFileExt(given))) &&
                        ChangeFileExt(path, "") == ChangeFileExt(given, "");
         // The fan and device libraries are the program's own files, saved
-        // under their one name.
-        allowed |= saves && f.parent_path() == s.folder.dir && f.extension() == ".bib";
+        // under their one name, also by the fan library's import, which
+        // saves what it read.
+        allowed |= (saves || std::string_view(s.command->name) == "HiddenImport") &&
+                   f.parent_path() == s.folder.dir && f.extension() == ".bib";
         for (const std::string& report : {s.before.reportName, after.reportName})
             allowed |= saves && path == report && s.known.count(report);
         if (allowed) s.known.insert(path);
