@@ -367,7 +367,7 @@ TEST_F(PlanStateTest, NewShowsTheInitialDataTableTheSettingsAskFor) {
     id.SetCells(5, FirstDataRow, "2");
     DataCommand("Rasc_Sopr");
     EXPECT_TRUE(messages.Shown().empty());
-    EXPECT_EQ("   5,00", id.Cells(6, FirstDataRow));
+    EXPECT_EQ("5", id.Cells(6, FirstDataRow));
 
     // A load empties the tables but shows the branch table.
     id.Modified = false;

@@ -35,7 +35,7 @@ void SetHeadings(TModGrid& grid, const std::vector<std::pair<std::string, std::s
 }
 
 void CopyColumn(const TModGrid& from, int fromCol, TModGrid& to, int toCol) {
-    for (int r = 0; r < from.RowCount(); ++r) to.SetCells(toCol, r, from.Cells(fromCol, r));
+    for (int r = 0; r < from.RowCount(); ++r) to.CopyCellFrom(from, fromCol, r, toCol, r);
 }
 
 } // namespace

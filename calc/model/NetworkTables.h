@@ -137,6 +137,7 @@ public:
     static std::vector<std::pair<std::string, std::string>> Headings(const std::string& table);
 
     TCalcContext& CalcContext() { return calc_; }
+    const TCalcContext& CalcContext() const { return calc_; }
 
 private:
     TCalcContext& calc_;
