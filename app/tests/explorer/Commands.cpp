@@ -289,12 +289,18 @@ void SaveReopen(TSession& s) {
     s.reopenedFrom.clear();
     // What the save wrote, taken as it was written.
     auto saved = s.written.find(name);
-    if (s.W().DrawingModified || saved == s.written.end()) return;
+    if (saved == s.written.end()) return;
+    // A Save that wrote leaves no mark set; the reopening would hide one.
+    s.markedAfterSave = s.MarkedAfterSave();
     const std::string image = saved->second;
+    const TSnapshot shot = s.Snap();
     s.dialogs.Answer(name, 1);
     s.named.push_back(name);
     s.Trigger("Open1");
-    if (s.W().CurrentFileName() == name) s.reopenedFrom = image;
+    if (s.W().CurrentFileName() != name) return;
+    s.reopenedFrom = image;
+    s.reopenedSide = shot.Side();
+    s.reopenedReport = shot.report;
 }
 
 // A bookmark's drawing is named as a dialog would name it.
@@ -310,8 +316,10 @@ void OpenBookmark(TSession& s) {
 void SessionEnd(TSession& s) {
     struct : ISessionEnd {
         bool AllowsInteraction() override { return true; }
-        void Cancel() override {}
+        void Cancel() override { *cancelled = true; }
+        bool* cancelled;
     } end;
+    end.cancelled = &s.sessionCancelled;
     s.p->IDrawWinForm->CommitData(end);
 }
 
@@ -369,8 +377,8 @@ const std::vector<TCommand>& Commands() {
         {"NewTable", K::Data, nullptr, NewTable},
         {"RunBothUnits", K::Data, nullptr, RunBothUnits},
         {"SaveReopen", K::Data, nullptr, SaveReopen},
-        {"OpenBookmark", K::Data, nullptr, OpenBookmark},
-        {"SessionEnd", K::Data, nullptr, SessionEnd},
+        {"OpenBookmark", K::Leave, nullptr, OpenBookmark},
+        {"SessionEnd", K::Leave, nullptr, SessionEnd},
         {"Fire", K::Data, "Zad_Pojar", ClickBranch},
         {"DeviceFailure", K::Data, "Zad_OtkazVU", ClickBranch},
         {"DrawBranch", K::Data, nullptr, DrawBranch},
@@ -382,11 +390,11 @@ const std::vector<TCommand>& Commands() {
         {"BuildRoute", K::Data, nullptr, BuildRoute},
         {"ReportType", K::Data, nullptr, ReportType},
         {"ReportMenu", K::Data, nullptr, ReportMenu},
-        {"New", K::Data, "New1"},
-        {"Open", K::Data, "Open1"},
+        {"New", K::Leave, "New1"},
+        {"Open", K::Leave, "Open1"},
         {"Save", K::Data, "Save1"},
         {"SaveAs", K::Data, "SaveAs1"},
-        {"ImportMine", K::Data, "Imp_Tresk1"},
+        {"ImportMine", K::Leave, "Imp_Tresk1"},
         {"ExportMine", K::Data, "Exp_Tresk1"},
         {"AddBookmark", K::Data, "MAddBook"},
         {"GenerateData", K::Data, "MGenDan"},
@@ -453,7 +461,7 @@ const std::vector<TCommand>& Commands() {
         {"Search", K::View, "D:Serv_Poisk"},
         {"ToDrawing", K::Data, "D:Serv_Sxema"},
         {"FanChart", K::View, "D:Serv_Graf"},
-        {"TrovelImport", K::Data, "D:Serv_Imp"},
+        {"TrovelImport", K::Leave, "D:Serv_Imp"},
         {"OptionsOpen", K::View, nullptr, OptionsOpen},
         {"OptionsClose", K::Data, nullptr, OptionsClose},
         // The reverse-mode items, reached though their menu is hidden.

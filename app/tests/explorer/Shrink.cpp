@@ -4,21 +4,23 @@
 
 namespace arv::explore {
 namespace {
-bool StillFails(uint64_t seed, const TSequence& steps, const std::string& promise) {
-    const TOutcome o = RunSequence(seed, steps, 0, true);
+bool StillFails(uint64_t seed, const TSequence& steps, const std::string& promise,
+                const std::string& locale) {
+    const TOutcome o = RunSequence(seed, steps, 0, true, locale);
     return !o.failures.empty() && o.failures.back().first + 1 == steps.size() &&
            o.failures.back().second.promise == promise;
 }
 } // namespace
 
-TSequence Shrink(uint64_t seed, TSequence steps, const std::string& promise) {
+TSequence Shrink(uint64_t seed, TSequence steps, const std::string& promise,
+                 const std::string& locale) {
     // Steps dropped, the last kept (it broke the promise): first halves,
     // then one at a time.
     for (size_t chunk = steps.size() / 2; chunk >= 1; chunk /= 2)
         for (size_t at = 0; at + chunk < steps.size();) {
             TSequence shorter = steps;
             shorter.erase(shorter.begin() + at, shorter.begin() + at + chunk);
-            if (StillFails(seed, shorter, promise))
+            if (StillFails(seed, shorter, promise, locale))
                 steps = shorter;
             else
                 at += chunk;
@@ -30,7 +32,7 @@ TSequence Shrink(uint64_t seed, TSequence steps, const std::string& promise) {
                 if (plain == arg || arg.size() < 4) continue;
                 const std::string kept = arg;
                 arg = plain;
-                if (StillFails(seed, steps, promise)) break;
+                if (StillFails(seed, steps, promise, locale)) break;
                 arg = kept;
             }
         }
