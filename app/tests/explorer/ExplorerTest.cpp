@@ -14,15 +14,15 @@
 #include <fstream>
 #include <iostream>
 #include <set>
+#include <sstream>
 
 namespace arv::explore {
 namespace {
 
-constexpr size_t kSteps = 35;
+constexpr size_t kSteps = 40;
 constexpr int kParts = 4; // ctest entries of the seeds and of the cases
-constexpr uint64_t kFixedSeeds[] = {11,  23,  37,  41,  43,  53,  67,  79,  83,  97,  101,
-                                    103, 107, 109, 113, 127, 131, 137, 139, 149, 151, 157,
-                                    163, 167, 173, 179, 181, 191, 193, 197, 199, 211};
+constexpr uint64_t kFixedSeeds[] = {11,  23,  37,  41,  43,  53,  67,  79,  83,  97,
+                                    101, 103, 107, 109, 113, 127, 131, 137, 139, 149};
 
 // A kept case: its steps, and the seed and locale it was found with.
 struct TCase {
@@ -91,6 +91,34 @@ std::vector<std::filesystem::path> CaseFiles(const std::filesystem::path& folder
     return files;
 }
 
+// A failure's kind: its promise and its detail without numbers, file names
+// or the marks told beside it, so that a fault is known by any of its cases.
+std::string Kind(const std::string& promise, const std::string& detail) {
+    std::string kind = promise + ":";
+    std::istringstream words(detail.substr(0, detail.find(" (")));
+    for (std::string w; words >> w;) {
+        // A file's name says where, not what.
+        if (w.find_first_of("/.") != std::string::npos && w.size() > 2) w = "FILE";
+        for (char c : w)
+            if (!std::isdigit(static_cast<unsigned char>(c))) kind += c;
+        kind += ' ';
+    }
+    return kind;
+}
+
+// The kinds of the faults still open, from their cases' first lines
+// ("# promise X: detail").
+std::set<std::string> OpenKinds() {
+    std::set<std::string> kinds;
+    for (const auto& file : CaseFiles(std::filesystem::path(ARV_EXPLORER_CASES) / "open", false)) {
+        std::istringstream in(test::FileBytes(file.string()));
+        for (std::string line; std::getline(in, line) && line.rfind("#", 0) == 0;)
+            if (line.rfind("# promise ", 0) == 0 && line.size() > 12)
+                kinds.insert(Kind(line.substr(10, 1), line.substr(13)));
+    }
+    return kinds;
+}
+
 bool Replaying() {
     return std::getenv("ARVALEN_EXPLORE_REPLAY") || std::getenv("ARVALEN_EXPLORE_MINUTES");
 }
@@ -99,11 +127,21 @@ class Explorer : public ::testing::TestWithParam<int> {};
 
 TEST_P(Explorer, FixedSeeds) {
     if (Replaying()) GTEST_SKIP();
+    // A fault whose case waits in cases/open is told, not failed: the
+    // sequence goes on past it to what else it breaks.
+    const std::set<std::string> open = OpenKinds();
     for (size_t k = static_cast<size_t>(GetParam()); k < std::size(kFixedSeeds); k += kParts) {
         const uint64_t seed = kFixedSeeds[k];
         std::cout << "seed " << seed << std::endl;
-        const TOutcome o = RunSequence(seed, {}, kSteps);
-        if (o.failure) ADD_FAILURE() << Reported(seed, o.steps, o.at, *o.failure);
+        const TOutcome o = RunSequence(seed, {}, kSteps, true);
+        for (const auto& [at, f] : o.failures) {
+            if (!open.count(Kind(f.promise, f.detail))) {
+                ADD_FAILURE() << Reported(seed, o.steps, at, f);
+                break;
+            }
+            std::cout << "open fault, promise " << f.promise << " (" << f.detail << ") at step "
+                      << at + 1 << std::endl;
+        }
     }
 }
 

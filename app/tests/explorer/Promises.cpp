@@ -496,11 +496,11 @@ TCheck ViewsChangeNoData(TSession& s, const TSnapshot& after) {
 // and a Save that wrote leaves no modified mark set.
 TCheck ReopenedAsSaved(TSession& s, const TSnapshot& after) {
     const bool wrote = !s.written.empty();
+    const std::string saved = std::exchange(s.reopenedFrom, {});
     if (s.markedAfterSave ||
         (std::string(s.command->name) == "Save" && wrote && s.MarkedAfterSave()))
         return Broken("g", "a modified mark stays set after Save" + s.MarksSet());
-    if (s.reopenedFrom.empty()) return std::nullopt;
-    const std::string saved = std::exchange(s.reopenedFrom, {});
+    if (saved.empty()) return std::nullopt;
     if (saved != after.image)
         return Broken("g", "the drawing opened again is not the one saved" +
                                ByteDifference(saved, after.image));
