@@ -176,11 +176,11 @@ TEST(ExplorerRun, OnDemand) {
     if (!minutes) return;
     const auto start = std::chrono::steady_clock::now();
     const auto end = start + std::chrono::duration<double>(60 * std::atof(minutes));
-    // Each sequence goes on past a failure; each kind of failure of a
-    // sequence is shrunk, and reported when its case is no kept or
-    // reported one.
+    // Each sequence goes on past a failure; each new kind of failure is
+    // shrunk, and reported when its case is no kept one.
     std::random_device fresh;
-    std::set<std::string> seen;
+    const std::set<std::string> open = OpenKinds();
+    std::set<std::string> seen, reported;
     for (const auto& file : CaseFiles(ARV_EXPLORER_CASES, true))
         seen.insert(SequenceText(ReadCase(file.string()).steps));
     while (std::chrono::steady_clock::now() < end) {
@@ -189,9 +189,15 @@ TEST(ExplorerRun, OnDemand) {
         const TOutcome o = RunSequence(seed, {}, kSteps, true);
         std::set<std::string> kinds;
         for (const auto& [at, f] : o.failures) {
-            if (!kinds.insert(f.promise + f.detail.substr(0, 40)).second) continue;
-            // A kind already reported of another seed is shrunk again only
-            // when its case differs.
+            if (!kinds.insert(Kind(f.promise, f.detail)).second) continue;
+            // A fault open or reported in this run is told, not shrunk again.
+            if (open.count(Kind(f.promise, f.detail)) ||
+                reported.count(Kind(f.promise, f.detail))) {
+                std::cout << "known fault, promise " << f.promise << " (" << f.detail
+                          << ") at step " << at + 1 << std::endl;
+                continue;
+            }
+            reported.insert(Kind(f.promise, f.detail));
             const std::string report = Reported(seed, o.steps, at, f);
             const std::string shrunk = report.substr(report.rfind(":\n") + 2);
             if (!seen.insert(shrunk).second) continue;

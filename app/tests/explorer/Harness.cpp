@@ -453,7 +453,7 @@ TSnapshot TSession::Snap() {
     for (int r = FirstDataRow; t.TablPotr.Modified && r < t.TablPotr.RowCount(); ++r)
         for (const std::string& cell : t.TablPotr.Rows(r)) s.consumers += cell + "\t";
     auto& report = dynamic_cast<TFOtchetRE&>(ReportEditorHost());
-    s.report = report.Editor()->toPlainText().toStdString();
+    s.report = FromQString(report.Editor()->toPlainText());
     s.drawingName = W().CurrentFileName();
     s.replaced = replaced;
     s.empty = W().Doc().Count() == 0 && TableNetworkLinks(t.TablDan).empty();

@@ -166,10 +166,12 @@ TCheck NothingLost(TSession& s, const TSnapshot& after) {
                          (leaving && wentOn && std::string(s.command->name) != "SessionEnd");
     // A run that saves first goes on after the file holds the data: the
     // file holds what was written, not what the step left.
-    // An import brings data that no file of the set holds.
-    const bool imported =
-        leaving && wentOn &&
-        std::string_view(s.command->name).find("Import") != std::string_view::npos;
+    // A way out that went on read the drawing it shows from a file named
+    // in this step, or made a new one; else it imported data that no file
+    // of the set holds.
+    const bool imported = leaving && wentOn && std::string(s.command->name) != "SessionEnd" &&
+                          !(after.drawingName.empty() ||
+                            std::count(s.named.begin(), s.named.end(), after.drawingName));
     if (another || touched({after.drawingName})) {
         auto w = s.written.find(after.drawingName);
         s.baseline["drawing"] = w != s.written.end() ? w->second : after.image + after.consumers;
