@@ -335,7 +335,7 @@ void BuildRoute(TSession& s) {
     t.SetCells(0, 1, std::to_string(a->number) + " " + a->name);
     t.SetCells(1, 1, std::to_string(b->number) + " " + b->name);
     t.SetCells(2, 1, routes::TargetKindTexts()[0]);
-    form->InfoWayPeople()->setCurrentIndex(form->InfoWayPeople()->FromGrid(3, 1));
+    form->InfoWayPeople()->setCurrentIndex(form->InfoWayPeople()->FromGrid(1, 1));
     if (s.Action("ToolCreate")->isEnabled()) s.Trigger("ToolCreate");
 }
 

@@ -91,8 +91,9 @@ std::vector<std::filesystem::path> CaseFiles(const std::filesystem::path& folder
     return files;
 }
 
-// A failure's kind: its promise and its detail without numbers, file names
-// or the marks told beside it, so that a fault is known by any of its cases.
+// A failure's kind: the words of its promise's detail, without numbers,
+// file names or the marks told beside it, so that a fault is known by any
+// of its cases.
 std::string Kind(const std::string& promise, const std::string& detail) {
     std::string kind = promise + ":";
     std::istringstream words(detail.substr(0, detail.find(" (")));
@@ -100,7 +101,8 @@ std::string Kind(const std::string& promise, const std::string& detail) {
         // A file's name says where, not what.
         if (w.find_first_of("/.") != std::string::npos && w.size() > 2) w = "FILE";
         for (char c : w)
-            if (!std::isdigit(static_cast<unsigned char>(c))) kind += c;
+            if (std::isalpha(static_cast<unsigned char>(c)) || static_cast<unsigned char>(c) >= 128)
+                kind += c;
         kind += ' ';
     }
     return kind;

@@ -677,10 +677,12 @@ TCheck NumbersAsTyped(TSession& s, const TSnapshot& after) {
     for (const auto& [path, bytes] : after.files) {
         if (s.before.files.count(path)) continue;
         const std::string ext = LowerCase(ExtractFileExt(path));
+        // The program names its files in CP1251.
+        const std::string name = Utf8ToCp1251(path);
         std::string xml;
         if (ext == ".xlsx")
-            for (const std::string& part : ZipPartNames(path)) {
-                if (part.rfind("xl/worksheets/", 0) != 0 || !ReadZipPart(path, part, xml)) continue;
+            for (const std::string& part : ZipPartNames(name)) {
+                if (part.rfind("xl/worksheets/", 0) != 0 || !ReadZipPart(name, part, xml)) continue;
                 for (const auto& [tag, value] : Elements(xml, "<c ", "</c>")) {
                     if (tag.find("t=\"") != std::string::npos &&
                         tag.find("t=\"n\"") == std::string::npos)
@@ -692,7 +694,7 @@ TCheck NumbersAsTyped(TSession& s, const TSnapshot& after) {
                                                "\", no number the file format allows");
                 }
             }
-        if (ext == ".docx" && ReadZipPart(path, "word/document.xml", xml)) {
+        if (ext == ".docx" && ReadZipPart(name, "word/document.xml", xml)) {
             // One form of decimal in a document.
             std::string comma, point;
             for (const auto& [tag, text] : Elements(xml, "<w:t", "</w:t>")) {
