@@ -554,10 +554,10 @@ TOutcome RunInThisProcess(uint64_t seed, TSequence steps, size_t generate, bool 
             for (size_t m = s.shownBefore; m < s.messages.Shown().size(); ++m)
                 std::cerr << "        > " << Cp1251ToUtf8(s.messages.Shown()[m].text) << "\n";
             // What the plan draws for the task.
-            for (const auto& [what, list] : {std::pair<const char*, const std::vector<int32_t>&>(
-                                                 "route", s.before.route),
-                                             {"excluded", s.before.excluded},
-                                             {"marked", s.before.painted}})
+            for (const auto& [what, list] :
+                 {std::pair<const char*, const std::vector<int32_t>&>("route", s.before.route),
+                  {"excluded", s.before.excluded},
+                  {"marked", s.before.painted}})
                 if (!list.empty()) {
                     std::cerr << "        " << what << ":";
                     for (int32_t n : list) std::cerr << " " << n;

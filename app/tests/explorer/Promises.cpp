@@ -203,6 +203,7 @@ TCheck NoFileUnasked(TSession& s, const TSnapshot& after) {
         if (ofSet.count(LowerCase(ExtractFileExt(n)))) s.known.insert(Stem(n));
     for (const std::string& n : s.named)
         if (LowerCase(ExtractFileExt(n)) == ".rtf" && after.reportName == n) s.reportGiven = n;
+    const std::string reportGiven = s.reportGiven; // before the step
     if (after.reportName != s.reportGiven) s.reportGiven.clear();
     // The data set in force after the step, where its name is the user's
     // (and the one left, where the step saved it on the way out); the
@@ -224,6 +225,7 @@ TCheck NoFileUnasked(TSession& s, const TSnapshot& after) {
     for (const std::string& n : s.named)
         if (ofSet.count(LowerCase(ExtractFileExt(n)))) set(givenNow, n);
     if (!s.reportGiven.empty()) inForce.insert(s.reportGiven);
+    if (!reportGiven.empty() && SaveAnswer(s) == "Yes") inForce.insert(reportGiven);
     std::set<std::string> paths;
     for (const TSnapshot* shot : {&std::as_const(s.before), &after})
         for (const auto& [path, bytes] : shot->files)
@@ -373,7 +375,8 @@ TCheck SameNetwork(TSession& s, const TSnapshot& after) {
                         nodesAfter.end(), std::back_inserter(gone));
     std::set_difference(nodesAfter.begin(), nodesAfter.end(), nodesBefore.begin(),
                         nodesBefore.end(), std::back_inserter(now));
-    if (gone.size() == 1 && now.size() == 1 && before.links.size() == after.links.size())
+    if (gone.size() == 1 && now.size() == 1 && now[0] > 0 &&
+        before.links.size() == after.links.size())
         for (const auto* list : {&after.surfaceNodes, &after.nodeRows})
             if (Holds(*list, gone[0]) && !Holds(*list, now[0]))
                 return Broken("d", "node " + std::to_string(gone[0]) + " renumbered " +
@@ -507,11 +510,11 @@ TCheck ReopenedAsSaved(TSession& s, const TSnapshot& after) {
         return Broken("g", "the drawing opened again is not the one saved" +
                                ByteDifference(saved, after.image));
     if (s.reopenedSide != after.Side())
-        return Broken("g", "the side files opened again are not the ones saved" +
-                               Difference(s.reopenedSide, after.Side()));
+        return Broken("g", "the side files opened again are not the ones saved (differ" +
+                               Difference(s.reopenedSide, after.Side()) + ")");
     if (s.reopenedReport != after.report)
-        return Broken("g", "the report opened again is not the one saved" +
-                               Difference(s.reopenedReport, after.report));
+        return Broken("g", "the report opened again is not the one saved (differs" +
+                               Difference(s.reopenedReport, after.report) + ")");
     return std::nullopt;
 }
 
