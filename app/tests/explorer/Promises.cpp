@@ -692,9 +692,10 @@ TCheck NumbersAsTyped(TSession& s, const TSnapshot& after) {
                         continue;
                     const auto v = Elements(value, "<v", "</v>");
                     if (!v.empty() && !PlainNumber(v[0].second))
-                        return Broken("i", s.Relative(path) + " " + part + ": cell " + tag +
-                                               " holds \"" + v[0].second +
-                                               "\", no number the file format allows");
+                        return Broken("i", "a number cell of an exported workbook holds \"" +
+                                               v[0].second +
+                                               "\", which its file format does not allow (" +
+                                               s.Relative(path) + ", " + part + ", " + tag + ")");
                 }
             }
         if (ext == ".docx" && ReadZipPart(name, "word/document.xml", xml)) {
@@ -712,8 +713,9 @@ TCheck NumbersAsTyped(TSession& s, const TSnapshot& after) {
                 (v[sep] == ',' ? comma : point) = v;
             }
             if (!comma.empty() && !point.empty())
-                return Broken("i", s.Relative(path) + " writes \"" + comma + "\" and \"" + point +
-                                       "\": two forms of decimal in one document");
+                return Broken("i", "an exported document writes two forms of decimal (" +
+                                       s.Relative(path) + ": \"" + comma + "\" and \"" + point +
+                                       "\")");
         }
     }
     return std::nullopt;
