@@ -615,34 +615,42 @@ TCheck NumbersAsTyped(TSession& s, const TSnapshot& after) {
                                        "\"");
         }
     }
-    // A run of the branch table that wrote its flows read every row's
-    // number columns: a word there was refused with a message naming it.
-    static const std::set<std::string> runs = {
-        "Natural",       "RunBothUnits", "NormalTask",      "Fire",
-        "DeviceFailure", "DataFire",     "DeviceStability", "Gas"};
-    if (runs.count(step.name) && after.flows != s.before.flows) {
-        const TModGrid& dan = t.TablDan;
-        int last = FirstDataRow - 1;
-        for (int r = FirstDataRow; r < dan.RowCount(); ++r)
-            if (!Trim(dan.Cells(0, r)).empty()) last = r;
+    // A run that wrote its column of the branch table read every row's
+    // number columns it needs: a word there was refused with a message
+    // naming it. The natural distribution and the runs built on it write
+    // the flows (11); the gas run the concentrations (17), from the gas
+    // inflows (16).
+    static const std::set<std::string> runs = {"Natural",        "RunBothUnits",  "NormalTask",
+                                               "Fire",           "DeviceFailure", "DataFire",
+                                               "DeviceStability"};
+    const TModGrid& dan = t.TablDan;
+    int last = FirstDataRow - 1;
+    for (int r = FirstDataRow; r < dan.RowCount(); ++r)
+        if (!Trim(dan.Cells(0, r)).empty()) last = r;
+    auto wrote = [&](int col) {
         for (int r = FirstDataRow; r <= last; ++r)
-            for (int col : {0, 1, 2, 4, 5, 6, 7, 8, 9, 10, 22}) {
-                std::string cell = Trim(dan.Cells(col, r));
-                // The coefficient may carry the working's shape: "0,5-к".
-                if (col == 7 && cell.find('-', 1) != std::string::npos)
-                    cell = cell.substr(0, cell.find('-', 1));
-                double v = 0;
-                if (cell.empty() || TryCellToFloat(cell, v) ||
-                    MessageNames(s, Trim(dan.Cells(col, r))))
-                    continue;
-                return Broken("i", "the run read \"" + Cp1251ToUtf8(dan.Cells(col, r)) + "\" of " +
-                                       dan.Name() + " row " + std::to_string(r) + " column " +
-                                       std::to_string(col) + " without a message naming it");
-            }
-    }
-    // The general page's air fields, read by the draught runs.
-    if ((step.name == "NaturalDraught" || step.name == "HeatDraught") &&
-        after.memo != s.before.memo)
+            if (CellIn(s.before.tables, dan.Name(), r, col) != dan.Cells(col, r)) return true;
+        return false;
+    };
+    std::vector<int> read;
+    if (runs.count(step.name) && wrote(11)) read = {0, 1, 2, 4, 5, 6, 7, 8, 9, 10, 22};
+    if (step.name == "Gas" && wrote(17)) read = {16};
+    for (int r = FirstDataRow; r <= last; ++r)
+        for (int col : read) {
+            std::string cell = Trim(dan.Cells(col, r));
+            // The coefficient may carry the working's shape: "0,5-к".
+            if (col == 7 && cell.find('-', 1) != std::string::npos)
+                cell = cell.substr(0, cell.find('-', 1));
+            double v = 0;
+            if (cell.empty() || TryCellToFloat(cell, v) || MessageNames(s, Trim(dan.Cells(col, r))))
+                continue;
+            return Broken("i", "a run read a word without a message naming it (\"" +
+                                   Cp1251ToUtf8(dan.Cells(col, r)) + "\" of " + dan.Name() +
+                                   " row " + std::to_string(r) + " column " + std::to_string(col) +
+                                   ", " + step.name + ")");
+        }
+    // The general page's air fields, read by "Расчет естественной тяги".
+    if (step.name == "NaturalDraught" && StepMessages(s).empty())
         for (const auto& [field, name] :
              {std::pair<const std::string*, const char*>(&t.Tnar, "Tnar"),
               {&t.Tsh, "Tsh"},
@@ -651,8 +659,9 @@ TCheck NumbersAsTyped(TSession& s, const TSnapshot& after) {
             double v = 0;
             if (!Trim(*field).empty() && !TryCellToFloat(*field, v) &&
                 !MessageNames(s, Trim(*field)))
-                return Broken("i", std::string("the draught run read the field ") + name + " \"" +
-                                       Cp1251ToUtf8(*field) + "\" without a message naming it");
+                return Broken("i", std::string("a run read a word without a message naming it (") +
+                                       name + " \"" + Cp1251ToUtf8(*field) + "\", " + step.name +
+                                       ")");
         }
     // A summary on every core equals the same summary on one.
     const bool device = step.name == "DeviceSummary", fireSummary = step.name == "FireSummary";
