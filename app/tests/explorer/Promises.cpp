@@ -685,7 +685,16 @@ TCheck NumbersAsTyped(TSession& s, const TSnapshot& after) {
                                    " summary on one core differs from the one on every core" +
                                    Difference(after.memo, t.MemoUst.Text()));
     }
-    // Documents the step exported, read back.
+    // Documents the step exported, read back; the numbers the branch table
+    // holds, as typed or computed, for the general table's.
+    std::vector<double> tableNumbers;
+    for (int r = FirstDataRow; r < dan.RowCount(); ++r)
+        for (int col = 0; col < dan.ColCount(); ++col) {
+            double v = 0;
+            if (TryCellToFloat(dan.Cells(col, r), v)) tableNumbers.push_back(v);
+            if (const TCellNumber* exact = dan.CellNumber(col, r))
+                tableNumbers.push_back(exact->Value * after.unit);
+        }
     for (const auto& [path, bytes] : after.files) {
         if (s.before.files.count(path)) continue;
         const std::string ext = LowerCase(ExtractFileExt(path));
@@ -700,11 +709,22 @@ TCheck NumbersAsTyped(TSession& s, const TSnapshot& after) {
                         tag.find("t=\"n\"") == std::string::npos)
                         continue;
                     const auto v = Elements(value, "<v", "</v>");
-                    if (!v.empty() && !PlainNumber(v[0].second))
+                    if (v.empty()) continue;
+                    if (!PlainNumber(v[0].second))
                         return Broken("i", "a number cell of an exported workbook holds \"" +
                                                v[0].second +
                                                "\", which its file format does not allow (" +
                                                s.Relative(path) + ", " + part + ", " + tag + ")");
+                    // The general table's workbook holds the branch table's numbers.
+                    const double number = std::strtod(v[0].second.c_str(), nullptr);
+                    if (step.name == "ExcelTable" &&
+                        std::none_of(tableNumbers.begin(), tableNumbers.end(), [&](double n) {
+                            return std::fabs(n - number) <= 1e-9 * std::max(1.0, std::fabs(n));
+                        }))
+                        return Broken("i", "a number of the exported general table is none of "
+                                           "the branch table's (" +
+                                               v[0].second + ", " + s.Relative(path) + ", " + tag +
+                                               ")");
                 }
             }
         if (ext == ".docx" && ReadZipPart(name, "word/document.xml", xml)) {
