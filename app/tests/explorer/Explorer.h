@@ -180,8 +180,11 @@ const char* SequenceLocale(uint64_t seed);
 TOutcome RunInThisProcess(uint64_t seed, TSequence steps, size_t generate, bool goOn,
                           std::ostream* progress = nullptr);
 void RunChild(const char* input);
-// The shortest sequence found whose last step still breaks the same promise.
-TSequence Shrink(uint64_t seed, TSequence steps, const std::string& promise,
+// The shortest sequence found whose last step still fails that way.
+TSequence Shrink(uint64_t seed, TSequence steps, const TFailure& failure,
                  const std::string& locale = {});
+// A failure's kind: its promise and the words of its detail, without
+// numbers, file names or what is told in brackets.
+std::string Kind(const TFailure& f);
 
 } // namespace arv::explore

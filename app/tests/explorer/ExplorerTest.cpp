@@ -56,11 +56,11 @@ std::filesystem::path NewCasesFolder() {
 std::string Reported(uint64_t seed, const TSequence& steps, size_t at, const TFailure& f) {
     const std::string locale = SequenceLocale(seed);
     const TSequence shrunk =
-        Shrink(seed, TSequence(steps.begin(), steps.begin() + at + 1), f.promise, locale);
+        Shrink(seed, TSequence(steps.begin(), steps.begin() + at + 1), f, locale);
     const TOutcome alone = RunSequence(seed, shrunk, 0, true, locale);
     const bool verified = !alone.failures.empty() &&
                           alone.failures.back().first + 1 == shrunk.size() &&
-                          alone.failures.back().second.promise == f.promise;
+                          Kind(alone.failures.back().second) == Kind(f);
     const std::string text = SequenceText(shrunk);
     std::filesystem::create_directories(NewCasesFolder());
     const auto file =
@@ -91,23 +91,6 @@ std::vector<std::filesystem::path> CaseFiles(const std::filesystem::path& folder
     return files;
 }
 
-// A failure's kind: the words of its promise's detail, without numbers,
-// file names or the marks told beside it, so that a fault is known by any
-// of its cases.
-std::string Kind(const std::string& promise, const std::string& detail) {
-    std::string kind = promise + ":";
-    std::istringstream words(detail.substr(0, detail.find(" (")));
-    for (std::string w; words >> w;) {
-        // A file's name says where, not what.
-        if (w.find_first_of("/.") != std::string::npos && w.size() > 2) w = "FILE";
-        for (char c : w)
-            if (std::isalpha(static_cast<unsigned char>(c)) || static_cast<unsigned char>(c) >= 128)
-                kind += c;
-        kind += ' ';
-    }
-    return kind;
-}
-
 // The kinds of the faults still open, from their cases' first lines
 // ("# promise X: detail").
 std::set<std::string> OpenKinds() {
@@ -116,7 +99,7 @@ std::set<std::string> OpenKinds() {
         std::istringstream in(test::FileBytes(file.string()));
         for (std::string line; std::getline(in, line) && line.rfind("#", 0) == 0;)
             if (line.rfind("# promise ", 0) == 0 && line.size() > 12)
-                kinds.insert(Kind(line.substr(10, 1), line.substr(13)));
+                kinds.insert(Kind({line.substr(10, 1), line.substr(13)}));
     }
     return kinds;
 }
@@ -137,7 +120,7 @@ TEST_P(Explorer, FixedSeeds) {
         std::cout << "seed " << seed << std::endl;
         const TOutcome o = RunSequence(seed, {}, kSteps, true);
         for (const auto& [at, f] : o.failures) {
-            if (!open.count(Kind(f.promise, f.detail))) {
+            if (!open.count(Kind(f))) {
                 ADD_FAILURE() << Reported(seed, o.steps, at, f);
                 break;
             }
@@ -191,15 +174,14 @@ TEST(ExplorerRun, OnDemand) {
         const TOutcome o = RunSequence(seed, {}, kSteps, true);
         std::set<std::string> kinds;
         for (const auto& [at, f] : o.failures) {
-            if (!kinds.insert(Kind(f.promise, f.detail)).second) continue;
+            if (!kinds.insert(Kind(f)).second) continue;
             // A fault open or reported in this run is told, not shrunk again.
-            if (open.count(Kind(f.promise, f.detail)) ||
-                reported.count(Kind(f.promise, f.detail))) {
+            if (open.count(Kind(f)) || reported.count(Kind(f))) {
                 std::cout << "known fault, promise " << f.promise << " (" << f.detail
                           << ") at step " << at + 1 << std::endl;
                 continue;
             }
-            reported.insert(Kind(f.promise, f.detail));
+            reported.insert(Kind(f));
             const std::string report = Reported(seed, o.steps, at, f);
             const std::string shrunk = report.substr(report.rfind(":\n") + 2);
             if (!seen.insert(shrunk).second) continue;

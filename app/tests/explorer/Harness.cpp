@@ -553,6 +553,7 @@ TOutcome RunInThisProcess(uint64_t seed, TSequence steps, size_t generate, bool 
                       << steps[i].Text() << "\n";
             for (size_t m = s.shownBefore; m < s.messages.Shown().size(); ++m)
                 std::cerr << "        > " << Cp1251ToUtf8(s.messages.Shown()[m].text) << "\n";
+            std::cerr << "        drawing: " << s.Relative(s.before.drawingName) << "\n";
             // What the plan draws for the task.
             for (const auto& [what, list] :
                  {std::pair<const char*, const std::vector<int32_t>&>("route", s.before.route),

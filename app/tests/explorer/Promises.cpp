@@ -110,10 +110,11 @@ TCheck NothingLost(TSession& s, const TSnapshot& after) {
     if (leaving) {
         const bool asked = !answer.empty();
         if (!unsaved.empty() && !asked && wentOn)
-            broken = Broken("a", "left with unsaved" + unsaved + " and nothing asked" +
+            broken = Broken("a", "left with unsaved" + unsaved + " and nothing asked (" +
                                      (unsaved.find("drawing") != std::string::npos
                                           ? ByteDifference(s.baseline["drawing"], drawing)
-                                          : ""));
+                                          : Difference(s.baseline["side"], side)) +
+                                     ")");
         if (unsaved.empty() && asked)
             broken = Broken("a", "asked to save with nothing unsaved" + s.markedBefore);
         if (answer == "Yes" && wentOn && !broken) {
@@ -167,11 +168,11 @@ TCheck NothingLost(TSession& s, const TSnapshot& after) {
     // A run that saves first goes on after the file holds the data: the
     // file holds what was written, not what the step left.
     // A way out that went on read the drawing it shows from a file named
-    // in this step, or made a new one; else it imported data that no file
+    // in this step, or made a new empty one; else it imported data that no file
     // of the set holds.
-    const bool imported = leaving && wentOn && std::string(s.command->name) != "SessionEnd" &&
-                          !(after.drawingName.empty() ||
-                            std::count(s.named.begin(), s.named.end(), after.drawingName));
+    const bool imported =
+        leaving && wentOn && std::string(s.command->name) != "SessionEnd" &&
+        !(after.empty || std::count(s.named.begin(), s.named.end(), after.drawingName));
     if (another || touched({after.drawingName})) {
         auto w = s.written.find(after.drawingName);
         s.baseline["drawing"] = w != s.written.end() ? w->second : after.image + after.consumers;
