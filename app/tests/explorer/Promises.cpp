@@ -588,7 +588,8 @@ Elements(const std::string& xml, const std::string& open, const std::string& clo
 // reads; a word in a cell a run reads is refused with a message naming it,
 // never read as 0; a summary on every core equals the same on one; an
 // export holds numbers its file format and its readers read as the tables'.
-TCheck NumbersAsTyped(TSession& s, const TSnapshot& after) {
+// Each part is a function of its own.
+TCheck TypedNumberKept(TSession& s, const TSnapshot& after) {
     const TStep& step = s.last;
     TNetworkTables& t = s.Tables();
     std::map<std::string, TModGrid*> grids;
@@ -610,12 +611,18 @@ TCheck NumbersAsTyped(TSession& s, const TSnapshot& after) {
             const bool read = exact ? (now = exact->Value * after.unit, true)
                                     : TryCellToFloat(g.Cells(col, row), now);
             if (!read || std::fabs(now - typed) > 1e-12 * std::max(1.0, std::fabs(typed)))
-                return Broken("i", "\"" + step.args[3] + "\" typed into " + g.Name() + " row " +
-                                       std::to_string(row) + " column " + std::to_string(col) +
-                                       ", the cell reads \"" + Cp1251ToUtf8(g.Cells(col, row)) +
-                                       "\"");
+                return Broken("i", "a typed number reads as another (\"" + step.args[3] +
+                                       "\" typed into " + g.Name() + " row " + std::to_string(row) +
+                                       " column " + std::to_string(col) + ", the cell reads \"" +
+                                       Cp1251ToUtf8(g.Cells(col, row)) + "\")");
         }
     }
+    return std::nullopt;
+}
+
+TCheck WordsRefused(TSession& s) {
+    const TStep& step = s.last;
+    TNetworkTables& t = s.Tables();
     // A run that wrote its column of the branch table read every row's
     // number columns it needs: a word there was refused with a message
     // naming it. The natural distribution and the runs built on it write
@@ -664,6 +671,12 @@ TCheck NumbersAsTyped(TSession& s, const TSnapshot& after) {
                                        name + " \"" + Cp1251ToUtf8(*field) + "\", " + step.name +
                                        ")");
         }
+    return std::nullopt;
+}
+
+TCheck SummaryOnOneCore(TSession& s, const TSnapshot& after) {
+    const TStep& step = s.last;
+    TNetworkTables& t = s.Tables();
     // A summary on every core equals the same summary on one.
     const bool device = step.name == "DeviceSummary", fireSummary = step.name == "FireSummary";
     if ((device || fireSummary) && !after.memo.empty() && after.memo != s.before.memo &&
@@ -686,6 +699,12 @@ TCheck NumbersAsTyped(TSession& s, const TSnapshot& after) {
                                    " summary on one core differs from the one on every core" +
                                    Difference(after.memo, t.MemoUst.Text()));
     }
+    return std::nullopt;
+}
+
+TCheck ExportsReadBack(TSession& s, const TSnapshot& after) {
+    const TStep& step = s.last;
+    const TModGrid& dan = s.Tables().TablDan;
     // Documents the step exported, read back; the numbers the branch table
     // holds, as typed or computed, for the general table's.
     std::vector<double> tableNumbers;
@@ -756,11 +775,14 @@ TCheck NumbersAsTyped(TSession& s, const TSnapshot& after) {
 std::optional<TFailure> CheckPromises(TSession& s) {
     const TSnapshot after = s.Snap();
     // Every promise runs, so that each keeps its own state.
-    // b reads the record of what the files held before a renews it.
-    std::vector<TCheck> checks = {
-        NoInternalError(s),          NoFileUnasked(s, after),   NothingLost(s, after),
-        FlowsKept(s, after),         SameNetwork(s, after),     OneTask(s, after),
-        ViewsChangeNoData(s, after), ReopenedAsSaved(s, after), NumbersAsTyped(s, after)};
+    // b reads the record of what the files held before a renews it; the
+    // summary's run on one core comes last.
+    std::vector<TCheck> checks = {NoInternalError(s),          NoFileUnasked(s, after),
+                                  NothingLost(s, after),       FlowsKept(s, after),
+                                  SameNetwork(s, after),       OneTask(s, after),
+                                  ViewsChangeNoData(s, after), ReopenedAsSaved(s, after),
+                                  TypedNumberKept(s, after),   WordsRefused(s),
+                                  ExportsReadBack(s, after),   SummaryOnOneCore(s, after)};
     s.before = after;
     for (TCheck& c : checks)
         if (c) return c;
