@@ -195,7 +195,9 @@ TEST(ExplorerRun, OnDemand) {
 
 // A sequence's own process: the sequence alone (see RunSequence).
 TEST(ExplorerRun, Child) {
-    if (const char* input = std::getenv("ARVALEN_EXPLORE_CHILD")) RunChild(input);
+    const char* input = std::getenv("ARVALEN_EXPLORE_CHILD");
+    if (!input) GTEST_SKIP() << "runs only in a sequence's own process";
+    RunChild(input);
 }
 
 } // namespace
