@@ -138,6 +138,7 @@ TEST_P(Explorer, RegressionCases) {
     const auto files = CaseFiles(ARV_EXPLORER_CASES, false);
     for (size_t k = static_cast<size_t>(GetParam()); k < files.size(); k += kParts) {
         const TCase c = ReadCase(files[k].string());
+        std::cout << "case " << files[k].filename().string() << std::endl;
         const TOutcome o = RunSequence(c.seed, c.steps, 0, false, c.locale);
         if (o.failure)
             ADD_FAILURE() << files[k].filename().string() << ": promise " << o.failure->promise

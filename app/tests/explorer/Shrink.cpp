@@ -37,13 +37,19 @@ bool StillFails(uint64_t seed, const TSequence& steps, const TFailure& failure,
 
 TSequence Shrink(uint64_t seed, TSequence steps, const TFailure& failure,
                  const std::string& locale) {
+    // At most so many replays (each a process of its own): a case left
+    // longer is still a case.
+    int replays = 150;
+    auto fails = [&](const TSequence& candidate) {
+        return replays-- > 0 && StillFails(seed, candidate, failure, locale);
+    };
     // Steps dropped, the last kept (it broke the promise): first halves,
     // then one at a time.
     for (size_t chunk = steps.size() / 2; chunk >= 1; chunk /= 2)
         for (size_t at = 0; at + chunk < steps.size();) {
             TSequence shorter = steps;
             shorter.erase(shorter.begin() + at, shorter.begin() + at + chunk);
-            if (StillFails(seed, shorter, failure, locale))
+            if (fails(shorter))
                 steps = shorter;
             else
                 at += chunk;
@@ -55,7 +61,7 @@ TSequence Shrink(uint64_t seed, TSequence steps, const TFailure& failure,
                 if (plain == arg || arg.size() < 4) continue;
                 const std::string kept = arg;
                 arg = plain;
-                if (StillFails(seed, steps, failure, locale)) break;
+                if (fails(steps)) break;
                 arg = kept;
             }
         }
