@@ -62,16 +62,14 @@ struct TSnapshot {
     std::string memo;      // the summaries' text
     std::string drawingName, reportName, dataFile;
     int unit = 1;
-    bool marked = false; // a modified mark is set
     bool empty = false; // no figure and no branch: Save writes nothing ("Документ пуст!!!")
     int replaced = 0; // data sets announced so far
     // The network: the plan's branches and the branch table's rows, the
     // fans' branches, the surface nodes and the node table's nodes.
     std::vector<TBranchLink> plan, links;
     std::vector<int32_t> fans, surfaceNodes, nodeRows;
-    // The task shown, the route drawn, the branches excluded from routes,
-    // the branches painted in the mark colour, the stored route rows.
-    int taskMode = 0, taskBranch = 0, taskPla = 0;
+    // The route drawn, the branches excluded from routes, the branches
+    // painted in the mark colour, the stored route rows.
     std::vector<int32_t> route, excluded, painted;
     std::vector<std::string> routeRows;
     std::string Side() const { return idImage + revImage; }

@@ -457,7 +457,6 @@ TSnapshot TSession::Snap() {
     s.drawingName = W().CurrentFileName();
     s.replaced = replaced;
     s.empty = W().Doc().Count() == 0 && TableNetworkLinks(t.TablDan).empty();
-    s.marked = W().AnythingModified();
     s.reportName = report.ReportFileName();
     s.unit = DataWindowController().CalcContext().CalcOptions.FlowUnit;
     // The network on both sides.
@@ -470,11 +469,8 @@ TSnapshot TSession::Snap() {
     std::istringstream surface(t.UzPov); // "N;N;..."
     for (std::string n; std::getline(surface, n, ';');)
         if (int32_t k; TryStrToInt(Trim(n), k)) s.surfaceNodes.push_back(k);
-    // The task and what the plan draws for it.
+    // What the plan draws for the task.
     const TWindowState& ws = WindowState();
-    s.taskMode = ws.Task.Mode();
-    s.taskBranch = ws.Task.Branch;
-    s.taskPla = ws.Task.PlaPosition;
     if (ws.ShowRoute) s.route = ws.RouteBranches;
     s.excluded = routes::RouteState().Exclusions.ExcludedRouteBranches;
     std::sort(s.route.begin(), s.route.end());

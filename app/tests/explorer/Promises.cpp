@@ -82,6 +82,8 @@ bool ProgramOwn(TSession& s, const std::filesystem::path& f) {
 // write: a way out asks when they differ, and only then; after "Да" the
 // files hold what Save would have written, or the command did not go on;
 // after "Нет" the files keep their bytes; after "Отмена" nothing changed.
+// The Parts refuse to save a drawing without figures or branches ("Документ
+// пуст!!!"): there is nothing of its drawing to lose.
 TCheck NothingLost(TSession& s, const TSnapshot& after) {
     const TSnapshot& before = s.before;
     std::string unsaved;
@@ -239,8 +241,9 @@ TCheck NoFileUnasked(TSession& s, const TSnapshot& after) {
             (std::string_view(s.command->name).starts_with("Word") ||
              std::string_view(s.command->name).starts_with("Excel")))
             continue;
-        // A run that writes the set's files first (as the optimal and
-        // ideal runs do) loses nothing when they held that already.
+        // A run that writes the set's files first (as the Parts have the
+        // optimal and ideal runs do) loses nothing when they held that
+        // already; writing unsaved work unasked is a loss all the same.
         const std::string ext = LowerCase(f.extension().string());
         const bool nothingUnsaved =
             ext == ".grh" ? s.before.image + s.before.consumers == s.baseline["drawing"]
