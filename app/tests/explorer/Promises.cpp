@@ -580,8 +580,14 @@ Elements(const std::string& xml, const std::string& open, const std::string& clo
     std::vector<std::pair<std::string, std::string>> found;
     for (size_t at = xml.find(open); at != std::string::npos; at = xml.find(open, at + 1)) {
         const size_t end = xml.find('>', at);
+        if (end == std::string::npos) break;
+        // An element closed in its tag ("<c r=\"G7\"/>") holds nothing.
+        if (xml[end - 1] == '/') {
+            found.emplace_back(xml.substr(at, end - at), "");
+            continue;
+        }
         const size_t stop = xml.find(close, end);
-        if (end == std::string::npos || stop == std::string::npos) break;
+        if (stop == std::string::npos) break;
         found.emplace_back(xml.substr(at, end - at), xml.substr(end + 1, stop - end - 1));
     }
     return found;
