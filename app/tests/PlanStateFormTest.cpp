@@ -224,10 +224,9 @@ TEST_F(PlanStateTest, CalculationPageIsEmptyForABranchTheTableLacks) {
     Select(1);
     EXPECT_EQ("1", cell(0));
     EXPECT_FALSE(cell(15).empty());
-    // Branch 9 keeps its number and nodes but leaves the table.
-    TModGrid& g = Tables().TablDan;
-    g.SetRow(TableRow(9));
-    g.RemoveCurrentRow();
+    // Branch 9 keeps its number and nodes but leaves the table (as after a
+    // file's tables; F8 keeps a drawn branch's row).
+    Tables().TablDan.DeleteRow(TableRow(9));
     W().IndexCalcDataGrids();
     Select(9);
     for (int r = 0; r < datagrid->rowCount(); ++r) EXPECT_EQ("", cell(r)) << r;

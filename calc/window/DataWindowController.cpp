@@ -103,6 +103,9 @@ TDataWindowController::TDataWindowController(TNetworkTables& t, TCalcContext& c,
                                      const std::string& text) {
         return col > 2 || row < grid.FixedRows() || DrawingHost().BranchRowTyped(col, row, text);
     };
+    t_.TablDan.OnAcceptRemoveRow = [](TModGrid& grid, int row) {
+        return row < grid.FixedRows() || DrawingHost().BranchRowRemoving(row);
+    };
 }
 
 TMenuItem* TDataWindowController::FindItem(std::string_view name) {
