@@ -107,7 +107,7 @@ const std::vector<TCommand>& Commands() {
         {"HeatDraught", K::Data, "D:Rasc_TD"},
         {"NaturalDraught", K::Data, "D:Rasc_ET"},
         {"Resistances", K::Data, "D:Rasc_Sopr"},
-        {"SurveyResistances", K::Leave, nullptr, SurveyResistances},
+        {"SurveyResistances", K::Data, nullptr, SurveyResistances},
         {"WindowResistance", K::Data, "D:Rasc_Okno"},
         {"DeviceStability", K::Data, "D:Rasc_Ust"},
         {"DeviceSummary", K::Data, "D:Rasc_ObUst"},

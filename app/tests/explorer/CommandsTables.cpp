@@ -217,7 +217,8 @@ int SetNewTable(TSession& s, int k) {
 // "Топология+давление", then "Загрузить нач.данные" of a file the seed
 // picks (the survey the folder holds, or none), and "Расчет сопротивлений"
 // on the data loaded. A user who kept the data shown runs nothing and puts
-// the option back.
+// the option back. The step changes an option before its load and the data
+// after it: it is no way out of its own ("DataLoad Dan_OpenID" is).
 void SurveyResistances(TSession& s) {
     const int was = SetNewTable(s, 2);
     const int replaced = s.replaced;

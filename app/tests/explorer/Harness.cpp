@@ -222,6 +222,9 @@ void TSession::StartProgram(bool again) {
         p->IDrawWinForm->showNormal();
         p->IDrawWinForm->resize(1000, 700);
         QApplication::processEvents();
+        // The data window outlives the program here, not in a new process:
+        // its marks start clear, as the sample's start has them.
+        DataWindowController().ClearModified();
         restarted = true;
     } else {
         p = test::StartOnSample(folder, 1000, 700);

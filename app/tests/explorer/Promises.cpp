@@ -189,8 +189,13 @@ TCheck NothingLost(TSession& s, const TSnapshot& after) {
             if (changed)
                 broken = Broken("a", "after Отмена the data set changed" +
                                          Difference(before.tables, after.tables));
+            // (A library saved at its own "Да" before the data set's
+            // question is the library's answer.)
+            const auto libraries = Answers(s, "Сохранить изменения?");
+            const bool librarySaved = std::count(libraries.begin(), libraries.end(), "Yes") > 0;
             for (const auto& [path, bytes] : after.files)
-                if (!broken && !ProgramOwn(s, path) && Bytes(before, path) != bytes)
+                if (!broken && !ProgramOwn(s, path) && Bytes(before, path) != bytes &&
+                    !(librarySaved && ExtractFileExt(path) == ".bib"))
                     broken = Broken("a", "after Отмена " + s.Relative(path) + " changed");
         }
     }
@@ -409,12 +414,21 @@ bool Holds(const std::vector<int32_t>& sorted, int32_t n) {
 // расчета" and a table row stand undrawn (the scheme check lists it), and
 // "Удалить ветвь из расчетных данных?" answered "Нет", or another data set
 // loaded into the tables, may leave a branch on one side: those are no fault.
+// An import's tables are a data set of their own: only the drawing's own is
+// compared with its plan.
 TCheck SameNetwork(TSession& s, const TSnapshot& after) {
     if (!DrawingsDataSet(after)) return std::nullopt;
+    const TSnapshot& before = s.before;
     const auto plan = ByNumber(after.plan), tables = ByNumber(after.links);
+    const auto plan0 = ByNumber(before.plan), tables0 = ByNumber(before.links);
     for (const auto& [n, ends] : plan) {
         auto t = tables.find(n);
         if (t == tables.end() || t->second == ends) continue;
+        // Two networks the step found are an earlier step's fault.
+        auto p0 = plan0.find(n), t0 = tables0.find(n);
+        if (DrawingsDataSet(before) && p0 != plan0.end() && p0->second == ends &&
+            t0 != tables0.end() && t0->second == t->second)
+            continue;
         // An end the plan leaves unnumbered ("Сбросить номера узлов") says
         // nothing against the tables.
         if (std::any_of(ends.begin(), ends.end(),
@@ -426,7 +440,6 @@ TCheck SameNetwork(TSession& s, const TSnapshot& after) {
         return Broken("d", "branch " + std::to_string(n) + " is" + p + " on the plan," + q +
                                " in the tables");
     }
-    const TSnapshot& before = s.before;
     bool oneSideAllowed = s.command->kind == TKind::Leave || !DrawingsDataSet(before);
     for (const std::string& a : s.agreed)
         oneSideAllowed |= a.rfind("No ", 0) == 0 && Has(a, "расчетных данных");
@@ -449,7 +462,6 @@ TCheck SameNetwork(TSession& s, const TSnapshot& after) {
     }
     // A renumber: a number gone from both sides whose ends now carry
     // another number on both sides.
-    const auto plan0 = ByNumber(before.plan), tables0 = ByNumber(before.links);
     std::map<int32_t, int32_t> renumbered;
     for (const TBranchLink& l : before.links)
         if (has(before.plan, l) && !plan.count(l.number) && !tables.count(l.number))
