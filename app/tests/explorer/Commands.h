@@ -68,15 +68,17 @@ void Options(TSession& s);
 void OptionsOpen(TSession& s);
 void OptionsClose(TSession& s);
 void NewTable(TSession& s);
-void LoadSurvey(TSession& s);
+void SurveyResistances(TSession& s);
 void RunBothUnits(TSession& s);
 
 // Files, ways out, imports and printing (CommandsFiles.cpp).
 void SaveReopen(TSession& s);
 void OpenBookmark(TSession& s);
 void SessionEnd(TSession& s);
-void DataFileMenu(TSession& s);
+void DataSave(TSession& s);
+void DataLoad(TSession& s);
 void Exit(TSession& s);
+void CloseMain(TSession& s);
 void CloseWindow(TSession& s);
 void HiddenImport(TSession& s);
 void Print(TSession& s);

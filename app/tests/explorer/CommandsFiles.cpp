@@ -53,12 +53,18 @@ void SaveReopen(TSession& s) {
     s.reopenedFrom.clear();
     // What the save wrote, taken as it was written.
     auto saved = s.written.find(name);
-    if (s.W().DrawingModified || saved == s.written.end()) return;
+    if (saved == s.written.end()) return;
+    // A Save that wrote leaves no mark set; the reopening would hide one.
+    s.markedAfterSave = s.MarkedAfterSave();
     const std::string image = saved->second;
+    const TSnapshot shot = s.Snap();
     s.dialogs.Answer(name, 1);
     s.named.push_back(name);
     s.Trigger("Open1");
-    if (s.W().CurrentFileName() == name) s.reopenedFrom = image;
+    if (s.W().CurrentFileName() != name) return;
+    s.reopenedFrom = image;
+    s.reopenedSide = shot.Side();
+    s.reopenedReport = shot.report;
 }
 
 // A bookmark's drawing is named as a dialog would name it.
@@ -74,16 +80,24 @@ void OpenBookmark(TSession& s) {
 void SessionEnd(TSession& s) {
     struct : ISessionEnd {
         bool AllowsInteraction() override { return true; }
-        void Cancel() override {}
+        void Cancel() override { *cancelled = true; }
+        bool* cancelled;
     } end;
+    end.cancelled = &s.sessionCancelled;
     s.p->IDrawWinForm->CommitData(end);
 }
 
 // The data window's own file menu, kept hidden in the window as delivered:
-// its Save, Save As, the data and initial-data loads, and New.
-void DataFileMenu(TSession& s) {
-    const std::string item =
-        s.Pick({"Dan_Save", "Dan_SaveAs", "Dan_Open", "Dan_OpenID", "Dan_New"});
+// its Save and Save As; and the data and initial-data loads and New, which
+// leave the data set.
+void DataSave(TSession& s) {
+    const std::string item = s.Pick({"Dan_Save", "Dan_SaveAs"});
+    s.p->Form1->show();
+    HiddenItem(s, item.c_str());
+}
+
+void DataLoad(TSession& s) {
+    const std::string item = s.Pick({"Dan_Open", "Dan_OpenID", "Dan_New"});
     s.p->Form1->show();
     HiddenItem(s, item.c_str());
 }
@@ -109,13 +123,15 @@ void Exit(TSession& s) {
     EndProgram(s, [&s] { s.Trigger("Exit1"); });
 }
 
-// A window's close box: the main window (the program's end), the data
-// window, the route window, the report editor, the libraries, the symbol
-// editor.
+// The main window's close box: the program's end.
+void CloseMain(TSession& s) {
+    EndProgram(s, [&s] { CloseBox(s.p->IDrawWinForm.get()); });
+}
+
+// Another window's close box: the data window, the route window, the report
+// editor, the libraries, the symbol editor.
 void CloseWindow(TSession& s) {
-    const std::string which =
-        s.Pick({"main", "data", "route", "report", "fans", "devices", "symbols"});
-    if (which == "main") return EndProgram(s, [&s] { CloseBox(s.p->IDrawWinForm.get()); });
+    const std::string which = s.Pick({"data", "route", "report", "fans", "devices", "symbols"});
     QWidget* window = nullptr;
     if (which == "data") window = s.p->Form1.get();
     if (which == "route") {

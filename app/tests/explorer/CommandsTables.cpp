@@ -194,17 +194,39 @@ void NewTable(TSession& s) {
     CloseOptions(dialog, s.Pick({"OK", "Отмена"}) == "OK");
 }
 
-// A pressure survey as the initial data: "Новая таблица" set to
-// "Топология+давление", then "Загрузить нач.данные" of a file the seed
-// picks (the survey the folder holds, or none), for "Расчет сопротивлений"
-// that follows.
-void LoadSurvey(TSession& s) {
+namespace {
+
+// "Новая таблица" set to button k of the dialog's larger group; the one
+// set before.
+int SetNewTable(TSession& s, int k) {
+    int was = -1;
     if (QDialog* dialog = OptionsDialog(s)) {
         for (auto* group : dialog->findChildren<QButtonGroup*>())
-            if (group->buttons().size() > 2) group->buttons()[2]->click();
+            if (group->buttons().size() > 2) {
+                was = group->buttons().indexOf(group->checkedButton());
+                group->buttons()[k]->click();
+            }
         CloseOptions(dialog, true);
     }
+    return was;
+}
+
+} // namespace
+
+// A pressure survey as the initial data: "Новая таблица" set to
+// "Топология+давление", then "Загрузить нач.данные" of a file the seed
+// picks (the survey the folder holds, or none), and "Расчет сопротивлений"
+// on the data loaded. A user who kept the data shown runs nothing and puts
+// the option back. The step changes an option before its load and the data
+// after it: it is no way out of its own ("DataLoad Dan_OpenID" is).
+void SurveyResistances(TSession& s) {
+    const int was = SetNewTable(s, 2);
+    const int replaced = s.replaced;
     HiddenItem(s, "Dan_OpenID");
+    if (s.replaced != replaced)
+        s.DataCommand("Rasc_Sopr");
+    else if (was >= 0)
+        SetNewTable(s, was);
 }
 
 // The same data run in both units: the solver's flows of each run that

@@ -5,11 +5,13 @@
 #pragma once
 
 #include "app/tests/SampleProgramFolder.h"
+#include "calc/model/BranchLink.h"
 #include "platform/testing/RecordingOpener.h"
 
 #include <cstdint>
 #include <map>
 #include <optional>
+#include <ostream>
 #include <random>
 #include <set>
 #include <string>
@@ -32,8 +34,10 @@ std::string SequenceText(const TSequence& steps);
 TSequence ParseSequence(const std::string& text);
 
 // Data: may change what Save writes; View: changes no data (page visits,
-// views, zoom); Unit: a switch of the flow unit.
-enum class TKind { Data, View, Unit };
+// views, zoom); Unit: a switch of the flow unit; Leave: leaves the data set
+// for another or ends the program (New, Open, a bookmark, the imports, the
+// data window's loads, Выход, closing a window, the session's end).
+enum class TKind { Data, View, Unit, Leave };
 
 class TSession;
 struct TCommand {
@@ -48,18 +52,32 @@ const TCommand* FindCommand(const std::string& name);
 // The state of the program and its folders that the promises read, taken
 // before and after each step.
 struct TSnapshot {
-    std::map<std::string, std::string> files; // path -> bytes, both folders
+    std::map<std::string, std::string> files; // path -> bytes, both folders and IMG
     std::string image;                        // what Save would write now
-    std::string side, report;                 // the tables of the side files, the report
-    std::string consumers; // consumer edits a save writes back into the branch table
-    std::string tables;    // every table's text
-    std::string drawingName, reportName;
+    std::string idImage, revImage;            // the side files as a save would write them
+    std::string report;                       // the report editor's text
+    std::string libraries[2]; // the device and fan libraries as their save would write them
+    std::string consumers;    // consumer edits a save writes back into the branch table
+    std::string tables;       // every table's text
+    std::string flows;        // the branch table's flow column
+    std::string memo;         // the summaries' text
+    std::string drawingName, reportName, dataFile;
     int unit = 1;
-    bool marked = false; // a modified mark is set: a question may come
+    bool empty = false; // no figure and no branch: Save writes nothing ("Документ пуст!!!")
+    int replaced = 0; // data sets announced so far
+    // The network: the plan's branches and the branch table's rows, the
+    // fans' branches, the surface nodes and the node table's nodes.
+    std::vector<TBranchLink> plan, links;
+    std::vector<int32_t> fans, surfaceNodes, nodeRows;
+    // The route drawn, the branches excluded from routes, the branches
+    // painted in the mark colour, the stored route rows.
+    std::vector<int32_t> route, excluded, painted;
+    std::vector<std::string> routeRows;
+    std::string Side() const { return idImage + revImage; }
 };
 
 struct TFailure {
-    std::string promise; // "a" .. "h"
+    std::string promise; // "a" .. "i"
     std::string detail;
 };
 
@@ -86,6 +104,10 @@ public:
     std::string Relative(const std::string& path) const;
     TSnapshot Snap();
     std::string DrawingImage(); // what Save would write now, the view held fixed
+    // The marks of what the main window's Save writes (the drawing, its
+    // tables and side files) still set; the report editor saves its own.
+    bool MarkedAfterSave();
+    std::string MarksSet(); // the program's marks set, as " (marked: ...)"
     // The program on the folder: at first on the sample drawing; again, as
     // the user starts it after its end, on the drawing it names last.
     void StartProgram(bool again);
@@ -103,12 +125,22 @@ public:
     std::optional<std::string> flowsAtUnit[2];   // the tables last shown in m3/s, m3/min
     std::vector<double> runFlows[2];             // the solver's flows of one run in each unit
     std::string reopenedFrom;                    // what a save and open began with
-    std::map<std::string, std::string> written;  // drawings this step wrote: what each holds
+    std::string reopenedSide, reopenedReport;    // and the side files and report saved
+    bool markedAfterSave = false;                // a mark stayed set after a Save
+    std::string markedBefore;                    // the program's marks set before the step
+    bool sessionCancelled = false;               // the session's end was cancelled
+    bool restarted = false; // the program ended in this step and was started again
+    int replaced = 0;       // another data set announced, times
+    TStep last;             // the step as run
+    // The task each drawn route and each exclusion list came with.
+    std::pair<int, int> routeTask, excludedTask;
+    std::string reportGiven;                    // a report name the user gave, while in force
+    std::map<std::string, std::string> written; // drawings this step wrote: what each holds
     TCommand const* command = nullptr;
     size_t shownBefore = 0;
     std::vector<std::string> agreed; // answers given in this step, with the text asked
     std::vector<std::string> named;  // files named in this step's dialogs
-    std::set<std::string> known;     // files the user named or agreed to so far
+    std::set<std::string> known;     // drawing and data names the user gave, without extension
     bool fresh = false;              // the step is drawn now, not replayed
     double seconds = 0;
 
@@ -135,16 +167,29 @@ void Drag(QWidget* w, QPoint from, QPoint to, int moves);
 std::string Difference(const std::string& before, const std::string& after);
 std::string ByteDifference(const std::string& before, const std::string& after);
 
-// Runs the sequence on a fresh program; the failure and the step it came at.
-// Going on past a failure, it holds every step's failure.
+// Runs the sequence on a fresh program in a process of its own, under the
+// locale given (or the seed's); the failure and the step it came at. Going
+// on past a failure, it holds every step's failure. A process that dies or
+// a step that never ends breaks promise h.
 struct TOutcome {
     std::optional<TFailure> failure;
     size_t at = 0;
     TSequence steps; // as run, with what was drawn
     std::vector<std::pair<size_t, TFailure>> failures;
 };
-TOutcome RunSequence(uint64_t seed, TSequence steps, size_t generate = 0, bool goOn = false);
-// The shortest sequence found whose last step still breaks the same promise.
-TSequence Shrink(uint64_t seed, TSequence steps, const std::string& promise);
+TOutcome RunSequence(uint64_t seed, TSequence steps, size_t generate = 0, bool goOn = false,
+                     const std::string& locale = {});
+const char* SequenceLocale(uint64_t seed);
+// The same in this process, each step written to `progress` as it ends; and
+// the child process's side of RunSequence.
+TOutcome RunInThisProcess(uint64_t seed, TSequence steps, size_t generate, bool goOn,
+                          std::ostream* progress = nullptr);
+void RunChild(const char* input);
+// The shortest sequence found whose last step still fails that way.
+TSequence Shrink(uint64_t seed, TSequence steps, const TFailure& failure,
+                 const std::string& locale = {});
+// A failure's kind: its promise and the words of its detail, without
+// numbers, file names or what is told in brackets.
+std::string Kind(const TFailure& f);
 
 } // namespace arv::explore

@@ -4,22 +4,33 @@
 #include "app/tests/explorer/Explorer.h"
 
 #include "app/tests/MouseEvents.h"
+#include "calc/files/Libraries.h"
 #include "calc/files/NetworkDataText.h"
 #include "calc/files/SchemeImport.h"
+#include "calc/model/DecimalText.h"
+#include "calc/window/LibraryWindows.h"
 #include "converter/tests/SampleMine.h"
 #include "document/Branch.h"
+#include "document/Document.h"
 #include "document/DrawingFile.h"
 #include "document/DrawingGlobals.h"
 #include "platform/Cp1251.h"
 #include "platform/Files.h"
+#include "platform/NumberParse.h"
 #include "reports/ui/OtchetRE.h"
+#include "routes/RouteState.h"
 
+#include <QCoreApplication>
 #include <QDialog>
+#include <QProcess>
 #include <QTest>
 #include <QTextEdit>
 #include <QTimer>
 
+#include <unistd.h>
+
 #include <chrono>
+#include <fstream>
 #include <iomanip>
 #include <iostream>
 #include <sstream>
@@ -136,7 +147,18 @@ std::string Difference(const std::string& before, const std::string& after) {
 std::string ByteDifference(const std::string& before, const std::string& after) {
     size_t at = 0;
     while (at < before.size() && at < after.size() && before[at] == after[at]) ++at;
-    return " at byte " + std::to_string(at) + " of " + std::to_string(after.size());
+    // The bytes from there, printable as they are.
+    auto from = [at](const std::string& t) {
+        std::string shown;
+        for (size_t i = at; i < t.size() && i < at + 24; ++i)
+            shown += static_cast<unsigned char>(t[i]) >= 32 && t[i] != 127
+                         ? Cp1251ToUtf8(std::string(1, t[i]))
+                         : "\\x" + std::string(1, "0123456789abcdef"[(t[i] >> 4) & 15]) +
+                               "0123456789abcdef"[t[i] & 15];
+        return shown;
+    };
+    return " at byte " + std::to_string(at) + " of " + std::to_string(after.size()) + " (" +
+           from(before) + " -> " + from(after) + ")";
 }
 
 // ---------------------------------------------------------------- session
@@ -150,7 +172,7 @@ TSession::TSession(uint64_t seed) : rng(seed) {
     // Another drawing, and one named as the mine file's import would be.
     std::filesystem::copy_file(folder.File("SampleMine.grh"), folder.File("work/Other.grh"));
     std::filesystem::copy_file(folder.File("SampleMine.grh"), folder.File("work/Mine.grh"));
-    known = {folder.File("SampleMine.grh")};
+    known = {folder.File("SampleMine")};
     halvard::test::WriteSampleMine(folder.dir / "work" / "Mine.MINE");
     messages.Choose([this](const TMessageRequest& r) { return AnswerMessage(r); },
                     [this](std::string_view, const std::string&) -> std::optional<std::string> {
@@ -172,15 +194,25 @@ TSession::TSession(uint64_t seed) : rng(seed) {
         if (LowerCase(ExtractFileExt(std::string(name))) == ".grh")
             written[std::string(name)] = DrawingImage();
     });
+    // Another data set announced: a way out went on. The data window's
+    // controller outlives a start of the program again, and so does this.
+    TDataSet& set = DataWindowController().DataSet();
+    set.OnReplaced = [this, told = set.OnReplaced] {
+        ++replaced;
+        if (told) told();
+    };
     before = Snap();
     baseline = {{"drawing", before.image + before.consumers},
-                {"side", before.side},
-                {"report", before.report}};
+                {"side", before.Side()},
+                {"report", before.report},
+                {"devices", before.libraries[0]},
+                {"fans", before.libraries[1]}};
 }
 
 void TSession::StartProgram(bool again) {
     if (again) {
-        // A new run of the program: nothing of the one that ended.
+        // A new run of the program: nothing of the one that ended. The
+        // files are the folder's; the promises' records of them stay.
         p.reset();
         WindowState() = TWindowState{};
         DataWindowController().CalcContext().Reset();
@@ -190,6 +222,10 @@ void TSession::StartProgram(bool again) {
         p->IDrawWinForm->showNormal();
         p->IDrawWinForm->resize(1000, 700);
         QApplication::processEvents();
+        // The data window outlives the program here, not in a new process:
+        // its marks start clear, as the sample's start has them.
+        DataWindowController().ClearModified();
+        restarted = true;
     } else {
         p = test::StartOnSample(folder, 1000, 700);
     }
@@ -390,11 +426,38 @@ std::string TSession::DrawingImage() {
     return bytes;
 }
 
+namespace {
+
+std::vector<int32_t> Numbers(const TModGrid& g, int col) {
+    std::vector<int32_t> numbers;
+    for (int r = FirstDataRow, n; r < g.RowCount(); ++r)
+        if (TryStrToInt(Trim(g.Cells(col, r)), n)) numbers.push_back(n);
+    std::sort(numbers.begin(), numbers.end());
+    return numbers;
+}
+
+} // namespace
+
+bool TSession::MarkedAfterSave() {
+    return W().DrawingModified || DataWindowController().TablesModified() ||
+           DataWindowController().SideTablesModified() || W().SaveWouldChangeFiles();
+}
+
+std::string TSession::MarksSet() {
+    std::string marks;
+    for (const auto& [mark, set] : {std::pair<const char*, bool>("drawing", W().DrawingModified),
+                                    {"tables", DataWindowController().TablesModified()},
+                                    {"side tables", DataWindowController().SideTablesModified()},
+                                    {"report", ReportEditorHost().Modified()},
+                                    {"files differ", W().SaveWouldChangeFiles()}})
+        if (set) marks += std::string(marks.empty() ? " (marked: " : ", ") + mark;
+    return marks.empty() ? marks : marks + ")";
+}
+
 TSnapshot TSession::Snap() {
     TSnapshot s;
     for (const auto& e : std::filesystem::recursive_directory_iterator(folder.dir))
-        if (e.is_regular_file() && e.path().parent_path().filename() != "IMG")
-            s.files[e.path().string()] = test::FileBytes(e.path().string());
+        if (e.is_regular_file()) s.files[e.path().string()] = test::FileBytes(e.path().string());
     TNetworkTables& t = Tables();
     s.image = DrawingImage();
     // The consumer table shows rows of the branch table; only its edits not
@@ -406,18 +469,55 @@ TSnapshot TSession::Snap() {
             for (const std::string& cell : g->Rows(r)) s.tables += cell + "\t";
             s.tables += "\n";
         }
+    for (int r = FirstDataRow; r < t.TablDan.RowCount(); ++r)
+        s.flows += t.TablDan.Cells(11, r) + "\n";
+    s.memo = t.MemoUst.Text();
     // The side files as the program would write them, and the consumer
     // edits that a save writes back into the branch table.
     const TDataSet& set = DataWindowController().DataSet();
-    s.side = set.IdImage() + set.RevImage();
+    s.idImage = set.IdImage();
+    s.revImage = set.RevImage();
+    s.dataFile = set.DataFile();
+    s.libraries[0] = LibraryFileText(DeviceLibrary().Grid);
+    s.libraries[1] = LibraryFileText(FanLibrary().Grid);
     for (int r = FirstDataRow; t.TablPotr.Modified && r < t.TablPotr.RowCount(); ++r)
         for (const std::string& cell : t.TablPotr.Rows(r)) s.consumers += cell + "\t";
     auto& report = dynamic_cast<TFOtchetRE&>(ReportEditorHost());
-    s.report = report.Editor()->toPlainText().toStdString();
+    s.report = FromQString(report.Editor()->toPlainText());
     s.drawingName = W().CurrentFileName();
-    s.marked = W().AnythingModified();
+    s.replaced = replaced;
+    s.empty = W().Doc().Count() == 0 && TableNetworkLinks(t.TablDan).empty();
     s.reportName = report.ReportFileName();
     s.unit = DataWindowController().CalcContext().CalcOptions.FlowUnit;
+    // The network on both sides.
+    s.plan = PlanNetworkLinks(W().Doc());
+    s.links = TableNetworkLinks(t.TablDan);
+    std::sort(s.plan.begin(), s.plan.end());
+    std::sort(s.links.begin(), s.links.end());
+    s.fans = Numbers(t.TablVen, 0);
+    s.nodeRows = Numbers(t.TablDavl, 0);
+    std::istringstream surface(t.UzPov); // "N;N;..."
+    for (std::string n; std::getline(surface, n, ';');)
+        if (int32_t k; TryStrToInt(Trim(n), k)) s.surfaceNodes.push_back(k);
+    // What the plan draws for the task.
+    const TWindowState& ws = WindowState();
+    if (ws.ShowRoute) s.route = ws.RouteBranches;
+    s.excluded = routes::RouteState().Exclusions.ExcludedRouteBranches;
+    std::sort(s.route.begin(), s.route.end());
+    std::sort(s.excluded.begin(), s.excluded.end());
+    TGCollFigure& doc = W().Doc();
+    if (ws.OpVetvi || ws.FireVetvi || ws.ShowRoute)
+        for (int32_t i = 0; i < doc.Count(); ++i)
+            if (TGBranch* b = doc.BranchAt(i); b && b->marked == 1) s.painted.push_back(b->number);
+    std::sort(s.painted.begin(), s.painted.end());
+    for (TModGrid* g : {&t.TempTableM, &t.TempTableS})
+        for (int r = 0; r < g->RowCount(); ++r) {
+            std::string row = g->Name();
+            for (const std::string& cell : g->Rows(r)) row += "\t" + cell;
+            if (row.find_first_not_of('\t', g->Name().size()) != std::string::npos)
+                s.routeRows.push_back(row);
+        }
+    std::sort(s.routeRows.begin(), s.routeRows.end());
     return s;
 }
 
@@ -426,6 +526,9 @@ std::optional<TFailure> TSession::Run(TStep& step) {
     if (!command) return TFailure{"?", "no command " + step.name};
     step_ = &step;
     arg_ = answer_ = 0;
+    sessionCancelled = markedAfterSave = restarted = false;
+    // The program's own marks, told with a question about nothing.
+    markedBefore = MarksSet();
     agreed.clear(), named.clear(), written.clear();
     shownBefore = messages.Shown().size();
     const auto start = std::chrono::steady_clock::now();
@@ -434,12 +537,31 @@ std::optional<TFailure> TSession::Run(TStep& step) {
     QApplication::processEvents();
     seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     step_ = nullptr;
+    last = step;
     return CheckPromises(*this);
 }
 
 // ---------------------------------------------------------------- sequences
 
-TOutcome RunSequence(uint64_t seed, TSequence steps, size_t generate, bool goOn) {
+namespace {
+
+// One line of a failure's detail.
+std::string OneLine(std::string t) {
+    std::replace(t.begin(), t.end(), '\n', ' ');
+    std::replace(t.begin(), t.end(), '\r', ' ');
+    return t;
+}
+
+} // namespace
+
+const char* SequenceLocale(uint64_t seed) {
+    // Every other sequence runs as on the users' desktops: numbers written
+    // by the C library there take a decimal comma.
+    return seed / 2 % 2 ? "ru_RU.UTF-8" : "C.UTF-8";
+}
+
+TOutcome RunInThisProcess(uint64_t seed, TSequence steps, size_t generate, bool goOn,
+                          std::ostream* progress) {
     TOutcome out;
     TSession s(seed);
     const size_t given = steps.size();
@@ -448,6 +570,8 @@ TOutcome RunSequence(uint64_t seed, TSequence steps, size_t generate, bool goOn)
     for (size_t i = 0; i < steps.size(); ++i) {
         s.fresh = i >= given;
         if (s.fresh) steps[i].name = commands[s.rng() % commands.size()].name;
+        // The step under way, should it never end.
+        if (progress) *progress << "R " << steps[i].Text() << std::endl;
         const std::optional<TFailure> failure = s.Run(steps[i]);
         // The trace: each step with its time and the messages it showed.
         if (std::getenv("ARVALEN_EXPLORE_TRACE")) {
@@ -455,6 +579,24 @@ TOutcome RunSequence(uint64_t seed, TSequence steps, size_t generate, bool goOn)
                       << steps[i].Text() << "\n";
             for (size_t m = s.shownBefore; m < s.messages.Shown().size(); ++m)
                 std::cerr << "        > " << Cp1251ToUtf8(s.messages.Shown()[m].text) << "\n";
+            std::cerr << "        drawing: " << s.Relative(s.before.drawingName) << "\n";
+            // What the plan draws for the task.
+            for (const auto& [what, list] :
+                 {std::pair<const char*, const std::vector<int32_t>&>("route", s.before.route),
+                  {"excluded", s.before.excluded},
+                  {"marked", s.before.painted}})
+                if (!list.empty()) {
+                    std::cerr << "        " << what << ":";
+                    for (int32_t n : list) std::cerr << " " << n;
+                    std::cerr << "\n";
+                }
+        }
+        if (progress) {
+            *progress << "S " << steps[i].Text() << "\n";
+            if (failure)
+                *progress << "F " << i << " " << failure->promise << " " << OneLine(failure->detail)
+                          << "\n";
+            *progress << std::flush;
         }
         if (!failure) continue;
         out.failures.emplace_back(i, *failure);
@@ -465,6 +607,97 @@ TOutcome RunSequence(uint64_t seed, TSequence steps, size_t generate, bool goOn)
         }
     }
     out.steps = steps;
+    return out;
+}
+
+// The child's side: the sequence named by ARVALEN_EXPLORE_CHILD, its
+// outcome written step by step into ARVALEN_EXPLORE_OUT.
+void RunChild(const char* input) {
+    std::istringstream in(test::FileBytes(input));
+    uint64_t seed = 0;
+    size_t generate = 0;
+    int goOn = 0;
+    std::string header;
+    std::getline(in, header);
+    std::istringstream(header) >> seed >> generate >> goOn;
+    std::ostringstream rest;
+    rest << in.rdbuf();
+    std::ofstream out(std::getenv("ARVALEN_EXPLORE_OUT"));
+    RunInThisProcess(seed, ParseSequence(rest.str()), generate, goOn != 0, &out);
+    out << "E" << std::endl;
+}
+
+TOutcome RunSequence(uint64_t seed, TSequence steps, size_t generate, bool goOn,
+                     const std::string& locale) {
+    // Nothing of an earlier sequence reaches this one: the program starts
+    // in a process of its own, as the user starts it.
+    static int count = 0;
+    const auto dir = std::filesystem::temp_directory_path() /
+                     ("arv-explore-" + std::to_string(::getpid()) + "-" + std::to_string(++count));
+    std::filesystem::create_directories(dir);
+    const std::string input = (dir / "steps.txt").string(), output = (dir / "outcome.txt").string(),
+                      errors = (dir / "stderr.txt").string();
+    std::ofstream(input) << seed << " " << generate << " " << goOn << "\n" << SequenceText(steps);
+    QProcess child;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("ARVALEN_EXPLORE_CHILD", QString::fromStdString(input));
+    env.insert("ARVALEN_EXPLORE_OUT", QString::fromStdString(output));
+    const std::string lang = locale.empty() ? SequenceLocale(seed) : locale;
+    env.insert("LC_ALL", QString::fromStdString(lang));
+    env.insert("LANG", QString::fromStdString(lang));
+    child.setProcessEnvironment(env);
+    if (std::getenv("ARVALEN_EXPLORE_TRACE"))
+        child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    else
+        child.setStandardErrorFile(QString::fromStdString(errors));
+    child.setStandardOutputFile(QProcess::nullDevice());
+    child.start(QCoreApplication::applicationFilePath(), {});
+    // A step that never ends breaks promise h; so does a process that dies.
+    const int limit = static_cast<int>(60 + 20 * (steps.size() + generate));
+    const bool ended = child.waitForFinished(limit * 1000);
+    if (!ended) child.kill(), child.waitForFinished();
+    TOutcome out;
+    std::istringstream in(test::FileBytes(output));
+    std::string running;
+    bool complete = false;
+    for (std::string line; std::getline(in, line);) {
+        if (line.size() < 2 && line != "E") continue;
+        const std::string rest = line.size() > 2 ? line.substr(2) : "";
+        if (line[0] == 'R') running = rest;
+        if (line[0] == 'S') {
+            if (auto st = TStep::Parse(rest)) out.steps.push_back(*st);
+            running.clear();
+        }
+        if (line[0] == 'F') {
+            std::istringstream f(rest);
+            size_t at = 0;
+            TFailure failure;
+            f >> at >> failure.promise;
+            std::getline(f >> std::ws, failure.detail);
+            out.failures.emplace_back(at, failure);
+        }
+        complete |= line == "E";
+    }
+    if (!complete) {
+        // The step under way when the process ended or was stopped.
+        if (auto st = TStep::Parse(running)) out.steps.push_back(*st);
+        std::string why = !ended
+                              ? "the step did not end within " + std::to_string(limit) + " s"
+                              : "the program ended (exit " + std::to_string(child.exitCode()) + ")";
+        const std::string err = test::FileBytes(errors);
+        const size_t summary = err.find("SUMMARY:");
+        if (summary != std::string::npos)
+            why += ": " + OneLine(err.substr(summary, err.find('\n', summary) - summary));
+        else if (!err.empty())
+            why += ": " + OneLine(err.substr(err.size() > 300 ? err.size() - 300 : 0));
+        out.failures.emplace_back(out.steps.empty() ? 0 : out.steps.size() - 1, TFailure{"h", why});
+    }
+    if (!out.failures.empty()) {
+        out.failure = out.failures.front().second;
+        out.at = out.failures.front().first;
+        if (!goOn) out.steps.resize(std::min(out.steps.size(), out.at + 1));
+    }
+    std::filesystem::remove_all(dir);
     return out;
 }
 
