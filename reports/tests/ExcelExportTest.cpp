@@ -132,8 +132,16 @@ TEST_F(ExcelExport, BranchStabilitySheetSizedByItsOwnText) {
 
 TEST_F(ExcelExport, FireSheetWrapsBodyAndWidensNameAndReversalColumns) {
     MakeFireStabilityText(c, t, 3);
-    TXlsxRead x = ReadXlsx(Run(TOfficeProgram::Excel, TOfficeReport::FireStability));
+    const std::string file = Run(TOfficeProgram::Excel, TOfficeReport::FireStability);
+    TXlsxRead x = ReadXlsx(file);
     ASSERT_TRUE(x.Ok);
+    // Printed on A4 one page wide: the reversal column is never alone on a
+    // second page.
+    std::string sheet;
+    ASSERT_TRUE(ReadZipPart(file, "xl/worksheets/sheet1.xml", sheet));
+    for (const char* setUp :
+         {"<pageSetUpPr fitToPage=\"1\"/>", "paperSize=\"9\"", "fitToHeight=\"0\""})
+        EXPECT_NE(std::string::npos, sheet.find(setUp)) << setUp;
     EXPECT_EQ("Устойчивость", x.SheetName);
     EXPECT_EQ("'Устойчивость'!$4:$4", x.PrintTitles);
     EXPECT_EQ(U(t.NameSh), x.At(1, 1)->Text);
@@ -142,8 +150,8 @@ TEST_F(ExcelExport, FireSheetWrapsBodyAndWidensNameAndReversalColumns) {
     // at least as many lines as the column's width goes into the text.
     for (int col = 1; col <= 7; ++col) {
         const std::string& text = x.At(4, col)->Text; // UTF-8
-        const double chars = std::count_if(text.begin(), text.end(),
-                                           [](char ch) { return (ch & 0xC0) != 0x80; });
+        const double chars =
+            std::count_if(text.begin(), text.end(), [](char ch) { return (ch & 0xC0) != 0x80; });
         EXPECT_GE(x.RowHeights[4], 15 * std::ceil(chars / x.ColumnWidths[col])) << col;
     }
     EXPECT_GE(x.RowHeights[4], 35);
