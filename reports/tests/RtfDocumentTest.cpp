@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <random>
+#include <tuple>
 
 namespace arv {
 namespace {
@@ -48,7 +49,13 @@ TRtfDocument EveryFormat() {
     d.Paragraphs.push_back(TRtfParagraph{}); // an empty line
     TRtfParagraph p3;
     p3.Align = TRtfAlign::Justify;
-    p3.Runs.push_back({TRtfCharFormat{}, u"plain"});
+    p3.Runs.push_back({TRtfCharFormat{}, u"plain m"});
+    TRtfCharFormat raised;
+    raised.Script = TRtfCharFormat::TScript::Super;
+    p3.Runs.push_back({raised, u"3"});
+    raised.Script = TRtfCharFormat::TScript::Sub;
+    raised.Highlight = 0xFFFF00;
+    p3.Runs.push_back({raised, u"2"});
     d.Paragraphs.push_back(p3);
     return d;
 }
@@ -130,6 +137,36 @@ TEST(RtfDocument, ReadsAWordProcessorFileWithItsTextAndFormats) {
     ASSERT_EQ(1u, p2.Runs.size());
     EXPECT_EQ(u"right\u2028next\tt\f", p2.Runs[0].Text);
     EXPECT_TRUE(p2.Runs[0].Format.Italic);
+}
+
+// Raised, lowered and marked text is read whole, so a Save keeps it: "m³"
+// does not become "m3".
+TEST(RtfDocument, RaisedLoweredAndMarkedTextIsKept) {
+    bool whole = false;
+    const TRtfDocument d =
+        ReadRtf("{\\rtf1\\ansi{\\colortbl;\\red255\\green255\\blue0;}\\pard m{\\super 3} "
+                "H{\\sub 2}O{\\up6 x}\\dn4 y\\dn0 {\\highlight1 mark}{\\highlight0 no}\\par}",
+                &whole);
+    EXPECT_TRUE(whole);
+    using S = TRtfCharFormat::TScript;
+    std::vector<std::tuple<std::u16string, S, uint32_t>> runs;
+    for (const TRtfRun& r : d.Paragraphs.at(0).Runs)
+        runs.emplace_back(r.Text, r.Format.Script, r.Format.Highlight);
+    const uint32_t none = TRtfCharFormat::NoHighlight;
+    EXPECT_EQ((std::vector<std::tuple<std::u16string, S, uint32_t>>{{u"m", S::Normal, none},
+                                                                    {u"3", S::Super, none},
+                                                                    {u" H", S::Normal, none},
+                                                                    {u"2", S::Sub, none},
+                                                                    {u"O", S::Normal, none},
+                                                                    {u"x", S::Super, none},
+                                                                    {u"y", S::Sub, none},
+                                                                    {u"mark", S::Normal, 0xFFFF00},
+                                                                    {u"no", S::Normal, none}}),
+              runs);
+    const std::string written = WriteRtf(d);
+    EXPECT_NE(std::string::npos, written.find("\\super"));
+    EXPECT_NE(std::string::npos, written.find("\\highlight"));
+    EXPECT_EQ(d, ReadRtf(written));
 }
 
 TEST(RtfDocument, BinaryPictureDataIsSkippedWithItsBraces) {
