@@ -44,8 +44,12 @@ public:
     void Clear() override;
 };
 
-// Installs all of the above for the life of the program.
+// Installs all of the above for the life of the program, and the dialogs'
+// room for their titles.
 void InstallQtServices();
+// Every dialog, as it is shown, at least as wide as the desktop needs to
+// show its title whole (LeaveRoomForTitle); false takes that away again.
+void InstallDialogTitleRoom(bool on = true);
 
 // The desktop's printers by name, as the print windows offer them, and the
 // one of them a print goes to first (empty: none, a PDF file is offered).
