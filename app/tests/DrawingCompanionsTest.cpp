@@ -8,14 +8,18 @@
 #include "app/tests/SampleProgramFolder.h"
 
 #include "app/ui/OptionForm.h"
+#include "calc/files/DataFiles.h"
+#include "calc/files/Libraries.h"
 #include "calc/files/SchemeImport.h"
 #include "calc/ui/LibraryWindows.h"
 #include "calc/window/DataWindowController.h"
+#include "calc/window/LibraryWindows.h"
 #include "converter/tests/SampleMine.h"
 #include "document/Branch.h"
 #include "document/WindowHost.h"
 #include "platform/Cp1251.h"
 #include "platform/Files.h"
+#include "platform/Jpeg.h"
 #include "platform/NumberFormat.h"
 #include "platform/qt/GridView.h"
 #include "platform/qt/QtBitmap.h"
@@ -89,6 +93,7 @@ struct DrawingCompanionsTest : SampleProgramTest {
     void Run(const char* action, const char* file = nullptr) {
         W().DrawingModified = false;
         DataWindowController().ClearModified();
+        W().NoteSavedState();
         if (file) dialogs.Answer(File(file), 1);
         QAction* a = p->IDrawWinForm->Action(action) ? Action(action) : p->Form1->Action(action);
         a->setEnabled(true);
@@ -542,7 +547,7 @@ TEST_F(DrawingCompanionsTest, ReportFileWithARussianNameIsNotReplacedUnasked) {
 }
 
 // A new drawing has no file of its own yet: nothing saves it under the name
-// of the drawing before (the optimal run saves the data first), and its
+// of the drawing before (the optimal run keeps its copy elsewhere), and its
 // report has no name either.
 TEST_F(DrawingCompanionsTest, NewDrawingSavesNothingUnderTheLastDrawingsName) {
     Start();
@@ -551,10 +556,9 @@ TEST_F(DrawingCompanionsTest, NewDrawingSavesNothingUnderTheLastDrawingsName) {
     EXPECT_EQ("Untitled", Report().ReportFileName());
     messages.AllowAny();
     const size_t asked = dialogs.Requests().size();
-    dialogs.Answer(std::nullopt);
     p->Form1->Action("Rasc_OR")->trigger();
     QApplication::processEvents();
-    EXPECT_EQ(asked + 1, dialogs.Requests().size());
+    EXPECT_EQ(asked, dialogs.Requests().size());
     EXPECT_EQ(sample, Bytes(File("SampleMine.grh")));
 }
 
@@ -669,8 +673,7 @@ TEST_F(DrawingCompanionsTest, ImportNamedAfterAnExistingDrawingAsksBeforeReplaci
     Trigger("Imp_Tresk1");
     messages.Expect(mrCancel, replace);
     Trigger("Save1");
-    messages.Expect(mrCancel, replace);
-    p->Form1->Action("Rasc_OR")->trigger(); // saves the data first
+    p->Form1->Action("Rasc_OR")->trigger(); // keeps a copy of its own first
     EXPECT_EQ(0u, messages.PendingExpectations());
     EXPECT_EQ(drawing, Bytes(File("SampleMine.grh")));
 }
@@ -1148,7 +1151,7 @@ TEST_F(DrawingCompanionsTest, NoFileIsWrittenThatTheUserDidNotNameOrAgreeTo) {
     dialogs.Answer(File("Other.dan"));
     messages.Expect(mrNo, "OK для перезаписи " + File("Other.grh"));
     messages.AllowAny();
-    p->Form1->Action("Rasc_OR")->trigger();
+    DataCommand("Dan_Save", nullptr);
     EXPECT_EQ("grh", dialogs.Requests().back().defaultExt);
     EXPECT_EQ(other, Bytes(File("Other.grh")));
     p.reset();
@@ -1156,7 +1159,7 @@ TEST_F(DrawingCompanionsTest, NoFileIsWrittenThatTheUserDidNotNameOrAgreeTo) {
     ASSERT_EQ("Untitled", Report().ReportFileName());
     TypeIntoCell(Tables().TablDan, PageNetwork, 0, "7");
     dialogs.Answer(std::nullopt);
-    p->Form1->Action("Rasc_OR")->trigger(); // the dialog, cancelled
+    DataCommand("Dan_Save", nullptr); // the dialog, cancelled
     ASSERT_TRUE(WriteFileAtomic(File("Kept.rtf"), rtf) &&
                 Report().LoadReportFile(File("Kept.rtf")));
     TypeReport("Text");
@@ -1198,6 +1201,198 @@ TEST_F(DrawingCompanionsTest, DataWithoutANameAndUnknownFilesAreWrittenOnlyWhere
         EXPECT_EQ(answer == mrNo, Bytes(File("rvVent.bib")) == "A;1;2;3;4;\r\n");
     }
     EXPECT_EQ(0u, messages.PendingExpectations());
+}
+
+// An import of the data window's is a data set of its own: it asks first by
+// what Save would write (a consumer removed with F8 marks nothing), and "Да"
+// at the next way out saves it under a name the user gives, never into the
+// drawing shown, whose plan and tables stay in its file.
+TEST_F(DrawingCompanionsTest, ImportedDataAreSavedOnlyUnderANameTheUserGives) {
+    Start();
+    const std::string drawing = Bytes(File("SampleMine.grh"));
+    ASSERT_TRUE(WriteFileAtomic(File("Survey.dt"), "n\r\n\r\n\r\n\r\n\r\n2,0,0,1\r\n"
+                                                   "1,1,2,0.5,0,100,5,75,0,0,\"A\"\r\n"
+                                                   "2,2,3,0.5,\"B\"\r\n"));
+    p->Form1->show();
+    // The consumer page is filled from the branch table as it is entered.
+    for (int page : {PageNetwork, PageConsumers})
+        p->Form1->findChild<QTabWidget*>("TabbedNotebook1")->setCurrentIndex(page);
+    TGridView* consumers = p->Form1->GridView(Tables().TablPotr);
+    consumers->setCurrentIndex(consumers->FromGrid(0, 2));
+    QTest::keyClick(consumers, Qt::Key_F8);
+    consumers->setCurrentIndex(consumers->FromGrid(0, 3));
+    DataWindowController().ClearModified();
+    ASSERT_TRUE(W().SaveWouldChangeFiles());
+    messages.Expect(mrNo, "Сохранить данные?");
+    messages.Expect(mrOk, "Не забудьте исправить номера узлов поверхности. Входы и выходы "
+                          "должны иметь разные номера");
+    DataCommand("Serv_Imp2", "Survey.dt");
+    ASSERT_EQ(0u, messages.PendingExpectations());
+    ASSERT_EQ("1", Trim(Tables().TablDan.Cells(0, 2)));
+
+    for (const char* command : {"New1", "Save1"}) {
+        SCOPED_TRACE(command);
+        if (std::string(command) == "New1") messages.Expect(mrYes, "Сохранить данные?");
+        dialogs.Answer(std::nullopt);
+        Trigger(command);
+        EXPECT_EQ(File("Survey.grh"), dialogs.Requests().back().fileName);
+        EXPECT_EQ(drawing, Bytes(File("SampleMine.grh")));
+        EXPECT_EQ("Arvalen " + File("SampleMine.grh"), Title());
+    }
+    messages.Expect(mrYes, "Сохранить данные?");
+    dialogs.Answer(File("Survey.grh"));
+    Trigger("New1");
+    EXPECT_EQ(0u, messages.PendingExpectations());
+    EXPECT_EQ(drawing, Bytes(File("SampleMine.grh")));
+    EXPECT_NE(std::string::npos, Bytes(File("Survey.grh")).find("D;2;2;3;"));
+}
+
+// New data have no name: initial data typed after the data window's "Новые"
+// go, at "Да", where the user names them, never into the drawing shown nor
+// beside it, where its next Open would read them as its own. With
+// "Топология+давление" File → Новый gives the initial-data table to fill in.
+TEST_F(DrawingCompanionsTest, NewDataAreSavedOnlyWhereTheUserNamesThem) {
+    Start();
+    const std::string drawing = Bytes(File("SampleMine.grh"));
+    Settings("Топология+давление");
+    messages.Expect(mrNo, "Сохранить данные?"); // the option goes with the data
+    Trigger("New1");
+    TypeIntoCell(Tables().TablID, PageNetwork, 0, "1");
+    EXPECT_TRUE(p->Form1->GridView(Tables().TablID)->isVisible());
+    EXPECT_FALSE(p->Form1->GridView(Tables().TablDan)->isVisible());
+    messages.Expect(mrNo, "Сохранить данные?");
+    Open("SampleMine.grh");
+    Settings("Топология+давление");
+    messages.Expect(mrNo, "Сохранить данные?");
+    DataCommand("Dan_New", nullptr);
+    TypeIntoCell(Tables().TablID, PageNetwork, 0, "773");
+    for (const char* name : {"", "Survey.grh"}) {
+        messages.Expect(mrYes, "Сохранить данные?");
+        dialogs.Answer(File("SampleMine.grh"), 1);
+        dialogs.Answer(*name ? std::optional(File(name)) : std::nullopt);
+        Trigger("Open1");
+        EXPECT_EQ(drawing, Bytes(File("SampleMine.grh")));
+        EXPECT_FALSE(FileExists(File("SampleMine.id")));
+    }
+    EXPECT_EQ(0u, messages.PendingExpectations());
+    EXPECT_NE(std::string::npos, Bytes(File("Survey.id")).find("773"));
+    EXPECT_EQ("Arvalen " + File("SampleMine.grh"), Title());
+}
+
+// The optimal and the ideal run keep the data first in a copy of the
+// program's own: the drawing's file keeps what the user saved, and leaving
+// asks about the edit and the results.
+TEST_F(DrawingCompanionsTest, RunsThatKeepTheDataFirstWriteOnlyTheirOwnCopy) {
+    Start();
+    const std::string drawing = Bytes(File("SampleMine.grh"));
+    const std::string copy = DataWindowController().RunCopyFile();
+    ASSERT_EQ("SampleMine.grh", ExtractFileName(copy));
+    ASSERT_NE(ExtractFilePath(File("SampleMine.grh")), ExtractFilePath(copy));
+    for (const char* run : {"Rasc_OR", "Rasc_IR"}) {
+        SCOPED_TRACE(run);
+        DeleteFile(copy);
+        TypeIntoCell(Tables().TablDan, PageNetwork, 15, run);
+        const size_t asked = dialogs.Requests().size();
+        messages.AllowAny();
+        DataCommand(run, nullptr);
+        messages.AllowAny(false);
+        EXPECT_EQ(asked, dialogs.Requests().size());
+        EXPECT_EQ(drawing, Bytes(File("SampleMine.grh")));
+        EXPECT_NE(std::string::npos, Bytes(copy).find(run));
+    }
+    messages.Expect(mrNo, "Сохранить данные?");
+    Trigger("New1");
+    EXPECT_EQ(0u, messages.PendingExpectations());
+    EXPECT_EQ(drawing, Bytes(File("SampleMine.grh")));
+}
+
+// A library edited after the desktop saved the session is asked about at
+// the session's end, which otherwise would drop it.
+TEST_F(DrawingCompanionsTest, SessionEndAsksAboutALibraryEditedSinceTheSessionWasSaved) {
+    struct TQuitStop : QObject {
+        bool eventFilter(QObject*, QEvent* e) override { return e->type() == QEvent::Quit; }
+    } quitStop;
+    qApp->installEventFilter(&quitStop);
+    Start();
+    TSessionEnd session;
+    p->IDrawWinForm->CommitData(session);
+    ASSERT_FALSE(session.cancelled);
+    DataCommand("Dan_BiblVU", nullptr);
+    DeviceLibrary().Grid.SetCells(0, FirstDataRow, Ru("Перемычка 771"));
+    DeviceLibrary().Grid.Modified = true;
+    messages.Expect(mrYes, "Сохранить изменения?");
+    QEvent quit(QEvent::Quit);
+    QApplication::sendEvent(qApp, &quit);
+    qApp->removeEventFilter(&quitStop);
+    EXPECT_EQ(0u, messages.PendingExpectations());
+    EXPECT_NE(std::string::npos, Bytes(File("RvVU.bib")).find(Ru("Перемычка 771")));
+}
+
+// The report the session's "Да" saved under the drawing's name comes back
+// with the drawing: the editor shows it, and its Save writes it there again.
+TEST_F(DrawingCompanionsTest, ReopenedDrawingShowsTheReportSavedWithIt) {
+    Start();
+    TypeReport("Report kept");
+    TSessionEnd session;
+    messages.Expect(mrYes, "Сохранить данные?");
+    p->IDrawWinForm->CommitData(session);
+    ASSERT_NE(std::string::npos, Bytes(File("SampleMine.rtf")).find("Report kept"));
+    Open("SampleMine.grh");
+    EXPECT_EQ(File("SampleMine.rtf"), Report().ReportFileName());
+    EXPECT_EQ("Report kept", FromQString(Report().Editor()->toPlainText()));
+    EXPECT_FALSE(Report().Modified());
+    TypeReport(" and more");
+    EXPECT_TRUE(Report().FileSave());
+    EXPECT_EQ(0u, messages.PendingExpectations());
+    EXPECT_NE(std::string::npos, Bytes(File("SampleMine.rtf")).find("and more"));
+}
+
+// Every document save over a file the program did not read or write asks
+// "OK для перезаписи ...": "Нет" keeps the file's bytes, "Да" replaces them.
+TEST_F(DrawingCompanionsTest, EveryDocumentSaveAsksBeforeReplacingAFileItDoesNotKnow) {
+    Start();
+    TBitmap32 picture(4, 4, 0xFFFFFFFFu);
+    using TSave = std::function<void(T&, const std::string&, int answer)>;
+    const std::vector<std::pair<const char*, TSave>> saves = {
+        {"Foreign.grh", [](T& t, const std::string& f, int) { t.W().SaveDrawing(f); }},
+        {"Foreign.id",
+         [](T& t, const std::string& f, int) {
+             t.Tables().BuildTablID('H');
+             SaveIdTable(f, t.Tables(), DataWindowController().CalcContext().CalcOptions);
+         }},
+        {"Foreign.rev", [](T& t, const std::string& f, int) { SaveReverseData(f, t.Tables()); }},
+        {"Foreign.bib",
+         [](T&, const std::string& f, int) { WriteLibraryFile(f, FanLibrary().Grid); }},
+        {"Foreign.uo",
+         [](T& t, const std::string& f, int) {
+             t.W().SymbolEditor.SymbolFileName = f;
+             t.W().SymbolEditor.FUOFileSaveClick();
+         }},
+        {"Foreign.rtf",
+         [](T& t, const std::string& f, int answer) {
+             t.Report().SetReportFileName(f);
+             // "Нет" offers another name; none is given.
+             if (answer == mrNo) t.dialogs.Answer(std::nullopt);
+             t.Report().FileSave();
+         }},
+        {"Foreign.jpg", [&](T&, const std::string& f, int) { SaveJpegFile(picture, f); }},
+        {"Foreign.veltor", [](T& t, const std::string& f, int) { t.W().WriteVeltorText(f); }},
+    };
+    for (const auto& [name, save] : saves) {
+        SCOPED_TRACE(name);
+        const std::string file = File(name), foreign = "not the program's";
+        ASSERT_TRUE(std::ofstream(file, std::ios::binary) << foreign);
+        for (int answer : {mrNo, mrCancel, mrYes}) {
+            messages.Expect(answer, "OK для перезаписи " + file);
+            save(*this, file, answer);
+            EXPECT_EQ(0u, messages.PendingExpectations());
+            EXPECT_EQ(answer != mrYes, Bytes(file) == foreign) << answer;
+        }
+    }
+    // A save that fails says why, in Russian on any desktop.
+    const std::string missing = File("missing/Plan.grh");
+    messages.Expect(mrOk, "Не удалось записать файл " + missing + ": нет такой папки или файла");
+    EXPECT_FALSE(W().SaveDrawing(missing));
 }
 
 } // namespace

@@ -189,7 +189,10 @@ bool TDataWindowController::SaveSideTablesNamed() {
 }
 
 bool TDataWindowController::AskSaveData(bool cancelStops) {
-    if (!DataModified()) return true;
+    // Asked by what a save would write, as the drawing window asks: an edit
+    // that marks nothing (a consumer removed with F8) is lost all the same.
+    const bool drawingDiffers = DrawingHost().DrawingDiffersFromFile();
+    if (!DataModified() && !drawingDiffers && !dataSet_.SideFilesDiffer()) return true;
     DialogAnswer =
         MessageBox(Ru("Сохранить данные?"), "", TMsgButtons::YesNoCancel, TMsgIcon::Warning);
     if (DialogAnswer == mrYes) {
@@ -197,7 +200,8 @@ bool TDataWindowController::AskSaveData(bool cancelStops) {
         MarkUnsavedSideTables();
         // A save that failed stops the command rather than lose the data;
         // the side files take the name the save gave the data set.
-        if ((TablesModified() || CurrentDataFile().empty()) && !Dan_SaveClick()) return false;
+        if ((TablesModified() || drawingDiffers || CurrentDataFile().empty()) && !Dan_SaveClick())
+            return false;
         return SaveSideTablesNamed();
     }
     return DialogAnswer == mrNo || !cancelStops;
@@ -256,6 +260,9 @@ bool TDataWindowController::Dan_NewClick(TNewPurpose purpose) {
     TCommand command(*this);
     if (!AskSaveData()) return false;
     EmptyDataSet(purpose);
+    // New data are not the drawing's: they have no name until the user gives
+    // one, and a save goes through Save As, never into the drawing shown.
+    if (purpose == TNewPurpose::UserNew) NameDataSet("");
     return true;
 }
 
@@ -282,6 +289,8 @@ bool TDataWindowController::Dan_SaveClick() {
         return false;
     }
     if (!DrawingHost().SaveDrawing(drawing)) return false;
+    // The drawing goes by the name it was saved under, as the data do.
+    if (DrawingHost().CurrentFileName() != drawing) DrawingHost().DrawingSavedAs(drawing);
     TablesSaved();
     return true;
 }
