@@ -57,25 +57,27 @@ int TitleWidth(const QWidget& window) {
     return QFontMetrics(font).horizontalAdvance(window.windowTitle()) * 11 / 10 + 150;
 }
 
-// Every dialog gets room for its title as it is shown, whoever made it.
+// Every window gets room for its title as it is shown, whoever made it.
 class TTitleRoom : public QObject {
 protected:
     bool eventFilter(QObject* watched, QEvent* e) override {
-        if (e->type() == QEvent::Show && watched->isWidgetType())
-            if (auto* dialog = qobject_cast<QDialog*>(watched); dialog && dialog->isWindow())
-                LeaveRoomForTitle(*dialog);
+        if (e->type() != QEvent::Show || !watched->isWidgetType()) return false;
+        auto* window = static_cast<QWidget*>(watched);
+        const Qt::WindowType type = window->windowType();
+        if (window->isWindow() && (type == Qt::Window || type == Qt::Dialog))
+            LeaveRoomForTitle(*window);
         return false;
     }
 };
 
 } // namespace
 
-void LeaveRoomForTitle(QDialog& dialog) {
-    const int width = TitleWidth(dialog);
+void LeaveRoomForTitle(QWidget& window) {
+    const int width = TitleWidth(window);
     // A message box sizes itself in its own show handling, from its layout,
     // which its set-up makes anew: it is widened from inside, once the box
     // is made and before that sizing.
-    if (auto* box = qobject_cast<QMessageBox*>(&dialog)) {
+    if (auto* box = qobject_cast<QMessageBox*>(&window)) {
         auto* grid = qobject_cast<QGridLayout*>(box->layout());
         if (!grid || grid->property("arvTitleRoom").toInt() >= width) return;
         grid->setProperty("arvTitleRoom", width);
@@ -83,8 +85,8 @@ void LeaveRoomForTitle(QDialog& dialog) {
                       grid->rowCount(), 0, 1, grid->columnCount());
         return;
     }
-    if (dialog.maximumWidth() < width) dialog.setMaximumWidth(width);
-    dialog.setMinimumWidth(std::max(dialog.minimumWidth(), width));
+    if (window.maximumWidth() < width) window.setMaximumWidth(width);
+    window.setMinimumWidth(std::max(window.minimumWidth(), width));
 }
 
 bool AskText(QWidget* parent, const QString& caption, const QString& prompt, QString& text) {
