@@ -377,7 +377,8 @@ void TIDrawWin::SchemeClick(int scheme) {
     SyncViewMenus(scheme);
     TWindowState& ws = WindowState();
     SchemeItem = scheme;
-    ws.MsxAll = ws.OpVetvi = ws.FireVetvi = false;
+    ws.MsxAll = false;
+    ClearBranchMarks();
     // The PLA scheme's item is also the PLA-position switch: choosing the
     // scheme checks it and shows the positions; another scheme unchecks it.
     SetMsxPla(scheme == 2);

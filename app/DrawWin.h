@@ -20,6 +20,7 @@
 
 #include <array>
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -256,6 +257,8 @@ public:
     void LinkBranchesToCalcData() override;
     void ResultsWritten() override;
     void CalcResultsReplaced() override;
+    void FlowsReshown() override;
+    bool AskSaveRoutes() override;
     bool CentreOnBranch(int number) override;
     void ShowAndBringToFront() override;
 
@@ -421,9 +424,10 @@ public:
     // (a drawing opened after a fire, a run of the data window).
     std::string PanelText() const;
     // The kind of the run whose flows the branch table holds ('E', 'O', 'I',
-    // 'P', 'U'): the kind recorded, except that the summaries record a fire
-    // or a failure yet leave the natural run's flows in the table.
+    // 'P', 'U', or 'A' for emergency flows of no recorded kind): emergency
+    // while the emergency flow column holds flows, as the data window shows.
     char TableFlowKind() const;
+    static bool EmergencyFlowKind(char kind) { return kind == 'P' || kind == 'U' || kind == 'A'; }
     int32_t PanelColour() const;
     // The folder of the PLA documents: "pla" in the program folder while the
     // option "Путь к позиции ПЛА по умолчанию" is on, else the chosen one.
@@ -545,7 +549,17 @@ public:
     void EditPropertyByMenu(int item);
     void BPicClick();
 
+    // The PLA position of the fire shown (below 1 when its branch has none).
+    // The one change of the shown task outside ShowTask: a fire shown without
+    // a position takes the one its branch is given later.
+    int32_t FirePlaPosition();
+    // Branches of the drawing took other numbers (old to new): a task whose
+    // results hold the old numbers ends, and the routes follow.
+    void BranchesRenumbered(const std::map<int32_t, int32_t>& renumber);
+
 private:
+    // The smoke and reversal marks off the menu and off the branches.
+    void ClearBranchMarks();
     void PublishTaskState();
     void RefreshPropertyPanel();
     void SetFlowDisplay(bool on);

@@ -10,7 +10,9 @@
 #include "platform/Cp1251.h"
 #include "platform/NumberFormat.h"
 #include "platform/Services.h"
+#include "routes/RouteWindows.h"
 
+#include <optional>
 #include <unordered_map>
 
 namespace arv {
@@ -36,9 +38,15 @@ void TIDrawWin::MGenDanClick() {
                    "", TMsgButtons::YesNo, TMsgIcon::Warning) != mrYes)
         return;
     // The tables are emptied first: when the data window's own question about
-    // unsaved data is cancelled, the drawing is left as it was.
+    // unsaved data is cancelled, the drawing is left as it was. The stored
+    // PLA routes describe the same plan: they stay, with its new numbers.
+    std::optional<routes::TStoredRoutes> routes;
     if (dataWindow_) {
+        // A route window's unsaved routes are stored (or given up) first.
+        if (!AskSaveRoutes()) return;
+        routes.emplace(dataWindow_->Tables());
         if (!dataWindow_->Dan_NewClick()) return;
+        routes->Restore(dataWindow_->Tables());
     } else {
         for (TModGrid* g : {branchGrid_, nodeGrid_}) {
             if (!g) continue;
@@ -55,9 +63,11 @@ void TIDrawWin::MGenDanClick() {
     for (size_t i = 0; i < records.size(); ++i) records[i].number = int32_t(i) + 1;
     doc.nodes.nextTempNumber = doc.nodes.NextFreeNumber();
     int32_t branchNumber = 0;
+    std::map<int32_t, int32_t> renumber;
     for (int32_t i = 0; i < doc.Count(); ++i) {
         TGBranch* b = doc.BranchAt(i);
         if (!b) continue;
+        renumber.emplace(b->number, branchNumber + 1);
         b->number = ++branchNumber;
         auto from = newNodeNumber.find(b->beginNode);
         auto to = newNodeNumber.find(b->endNode);
@@ -66,6 +76,7 @@ void TIDrawWin::MGenDanClick() {
     }
     // Temporary numbers continue below the new ones, as after a load.
     doc.RenumberTemporaryBranches();
+    BranchesRenumbered(renumber);
 
     if (branchGrid_) {
         // One row per branch, without gaps for the texts and pictures between
@@ -134,8 +145,10 @@ void TIDrawWin::AddExtClick() {
         Datagrid.SetCells(1, which - 3, text);
         ReplaceNodeInBranchTable(IntToStr(node), IntToStr(-node));
     }
+    const int32_t before = b->number;
     b->number = number;
     doc.AddBranchFromData(number);
+    if (before != number) BranchesRenumbered({{before, number}});
     // The index first, so that the link finds the new row.
     IndexCalcDataGrids();
     LinkBranchesToCalcData();

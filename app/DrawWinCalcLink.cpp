@@ -10,6 +10,7 @@
 #include "platform/Cp1251.h"
 #include "platform/NumberParse.h"
 #include "platform/Services.h"
+#include "routes/RouteWindows.h"
 
 #include <algorithm>
 #include <cmath>
@@ -93,7 +94,7 @@ void TIDrawWin::LinkBranchesToCalcData() {
             const int row = index[static_cast<size_t>(it->second)].row;
             // The column the flow label shows: the emergency flows after a
             // fire or a device failure.
-            const int col = kind == 'P' || kind == 'U' ? 12 : 11;
+            const int col = EmergencyFlowKind(kind) ? 12 : 11;
             b->flowReversed = branchGrid_->Cells(col, row).find('-') != std::string::npos ? 1 : 0;
         }
     }
@@ -104,6 +105,10 @@ void TIDrawWin::ResultsWritten() {
     // Whatever task the plan showed, its results are gone; a task command
     // that ran the calculation says afterwards what they are now.
     ShowTask({});
+    FlowsReshown();
+}
+
+void TIDrawWin::FlowsReshown() {
     // A run may have turned the air in any branch: the arrows are marked
     // from the table anew before the plan shows the new flows.
     IndexCalcDataGrids();
@@ -114,8 +119,16 @@ void TIDrawWin::ResultsWritten() {
 }
 
 void TIDrawWin::CalcResultsReplaced() {
+    // The route window of the data set before was asked about its routes
+    // (AskSaveRoutes) before the data set went.
+    if (routes::TRouteWindows* r = routes::RouteWindows()) r->DrawingClosed();
     ShowTask({});
     Repaint();
+}
+
+bool TIDrawWin::AskSaveRoutes() {
+    routes::TRouteWindows* r = routes::RouteWindows();
+    return !r || r->AskSaveRoutes();
 }
 
 void TIDrawWin::LinkOneBranch(TGCustomFigure& figure) {
@@ -172,7 +185,7 @@ bool TIDrawWin::GetFigureLabel(TCanvas& dc, int32_t number, int32_t kind, int32_
         if (calc == 'E' || calc == 'O' || calc == 'I') {
             text = "[" + branchGrid_->Cells(11, e.row) + "]";
             colour = doc.settings.fonts[3].colour;
-        } else if (calc == 'P' || calc == 'U') {
+        } else if (EmergencyFlowKind(calc)) {
             text = "[" + branchGrid_->Cells(12, e.row) + "]";
         } else {
             return false;

@@ -29,7 +29,7 @@ void TIDrawWin::MsxAllClick() {
     // The five scheme items go, the PLA view with its item.
     SchemeItem = -1;
     SetMsxPla(false);
-    ws.OpVetvi = ws.FireVetvi = false;
+    ClearBranchMarks();
     doc_->BuildVisibleList();
     Repaint();
 }

@@ -175,13 +175,16 @@ void TIDrawWin::ApplyPropertyValue() {
     case kPropName:
     case kPropBranch:
     case kPropBeginNode:
-    case kPropEndNode:
+    case kPropEndNode: {
+        const int32_t number = f->IsBranch() ? static_cast<TGBranch*>(f)->number : 0;
         if (doc.ApplyPropertyEdit(id, text, message)) {
             DrawingModified = true;
             if (id == kPropBranch) {
                 // The number may have added a table row: index and link again.
                 IndexCalcDataGrids();
                 LinkBranchesToCalcData();
+                if (f->IsBranch() && static_cast<TGBranch*>(f)->number != number)
+                    BranchesRenumbered({{number, static_cast<TGBranch*>(f)->number}});
             } else if (id == kPropBeginNode || id == kPropEndNode) {
                 Datagrid.SetCells(1, id == kPropBeginNode ? 1 : 2, text);
                 ReplaceNodeInBranchTable(PropEntryValue, text);
@@ -191,6 +194,7 @@ void TIDrawWin::ApplyPropertyValue() {
             refuse();
         }
         break;
+    }
     case kPropWidth:
         if (doc.ApplyPropertyEdit(id, text, message)) {
             SetDefaultWidthFlag(*f, false);
@@ -318,6 +322,7 @@ bool TIDrawWin::BranchRowTyped(int col, int row, const std::string& typed) {
     DrawingModified = true;
     IndexCalcDataGrids();
     LinkBranchesToCalcData();
+    BranchesRenumbered({{number, value}});
     ShowProperties(false);
     Repaint();
     return true;

@@ -15,7 +15,7 @@ public:
     int32_t EmergencyMode() override { return w_.Task().Mode(); }
     int32_t FireBranchNumber() override { return w_.Task().Branch; }
     std::string FireBranchName() override { return w_.Task().BranchName; }
-    int32_t CurrentPlaPosition() override { return w_.Task().PlaPosition; }
+    int32_t CurrentPlaPosition() override { return w_.FirePlaPosition(); }
 
     bool CurrentBranch(int32_t& number, std::string& name, int32_t& plaPosition) override;
     void SetRouteDisplay(bool show, const std::vector<int32_t>& branches) override;

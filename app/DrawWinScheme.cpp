@@ -51,7 +51,7 @@ void TIDrawWin::FillBranchCaptions() {
         // column 11 as the natural and the optimal runs do.
         if (kind == 'E' || kind == 'O' || kind == 'I')
             texts[0] = g.Cells(11, row);
-        else if (kind == 'P' || kind == 'U')
+        else if (EmergencyFlowKind(kind))
             texts[0] = g.Cells(12, row);
         texts[1] = g.Cells(6, row);
         texts[2] = g.Cells(13, row);

@@ -91,7 +91,10 @@ void TIDrawWin::ResetCommandDone() {
 }
 
 void TIDrawWin::MResteNBrClick() {
+    const TGBranch* b = doc_->BranchAt(doc_->current);
+    const int32_t number = b ? b->number : 0;
     doc_->ResetBranchNumber();
+    if (b && b->number != number) BranchesRenumbered({{number, b->number}});
     // The labels' links follow the new number at once, as Save makes them.
     LinkBranchesToCalcData();
     ResetCommandDone();

@@ -3,6 +3,7 @@
 #include "app/DrawWin.h"
 
 #include "calc/engine/StabilityAnalysis.h"
+#include "calc/model/FlowUnits.h"
 #include "calc/model/ModGrid.h"
 #include "calc/window/DataWindowController.h"
 #include "calc/window/EmergencyCommands.h"
@@ -36,13 +37,46 @@ void TIDrawWin::ShowTask(const TShownTask& task) {
     TWindowState& ws = WindowState();
     const std::string before = ws.Task.PanelText();
     ws.Task = task.ResultsHeld ? task : TShownTask{};
-    // The marks were read from the results just replaced.
-    ws.FireVetvi = ws.OpVetvi = false;
+    // The marks and the route shown were read from the results just
+    // replaced: on screen and on paper the plan shows nothing of them.
+    ClearBranchMarks();
+    ws.ShowRoute = 0;
+    ws.RouteBranches.clear();
     if (ws.Task.Kind == TShownTask::Normal)
         PanelSost = ws.Task.PanelText();
     else if (!before.empty() && PanelSost == before)
         PanelSost = SchemePanelText();
     if (routes::TRouteWindows* r = routes::RouteWindows()) r->TaskChanged();
+}
+
+void TIDrawWin::ClearBranchMarks() {
+    TWindowState& ws = WindowState();
+    ws.FireVetvi = ws.OpVetvi = false;
+    // The branches too: a route shown later draws the marks still on them.
+    doc_->MarkBranches(std::vector<int32_t>(3, 0));
+}
+
+int32_t TIDrawWin::FirePlaPosition() {
+    TShownTask& task = WindowState().Task;
+    if (task.Mode() != TShownTask::Fire || task.PlaPosition >= 1) return task.PlaPosition;
+    // A position given to the burning branch after its task is the fire's.
+    for (int32_t i = 0; i < doc_->Count(); ++i)
+        if (const TGBranch* b = doc_->BranchAt(i); b && b->number == task.Branch)
+            if (b->Caption(3).a >= 1) task.PlaPosition = b->Caption(3).a;
+    return task.PlaPosition;
+}
+
+void TIDrawWin::BranchesRenumbered(const std::map<int32_t, int32_t>& renumber) {
+    // The calculation holds its results under the old numbers: a fire or a
+    // failure shown on them would build routes through branches the plan
+    // and the tables no longer have. Temporary numbers (below 1) hold none.
+    const bool resultsRenumbered = std::any_of(renumber.begin(), renumber.end(), [](auto& p) {
+        return p.first >= 1 && p.first != p.second;
+    });
+    if (resultsRenumbered && Task().Mode() != 0) ShowTask({});
+    for (int32_t& b : WindowState().RouteBranches)
+        if (const auto it = renumber.find(b); it != renumber.end()) b = it->second;
+    if (routes::TRouteWindows* r = routes::RouteWindows()) r->BranchesRenumbered(renumber);
 }
 
 std::string TIDrawWin::PanelText() const {
@@ -52,6 +86,8 @@ std::string TIDrawWin::PanelText() const {
         return PanelSost + Ru(": расходы аварийного режима (пожар)");
     case 'U':
         return PanelSost + Ru(": расходы аварийного режима (отказ вент. устройства)");
+    case 'A':
+        return PanelSost + Ru(": расходы аварийного режима");
     default:
         return PanelSost;
     }
@@ -60,14 +96,13 @@ std::string TIDrawWin::PanelText() const {
 char TIDrawWin::TableFlowKind() const {
     if (!dataWindow_ || !branchGrid_) return 'E';
     const char kind = dataWindow_->CalcContext().CalcOptions[2];
-    if (kind != 'P' && kind != 'U') return kind;
-    // The emergency flows stand in their own column; none there means the
-    // table holds the natural run.
-    for (const TCalcBranchIndexEntry& e : WindowState().CalcBranchIndex)
-        if (e.row >= branchGrid_->FixedRows() && e.row < branchGrid_->RowCount() &&
-            !Trim(branchGrid_->Cells(12, e.row)).empty())
-            return kind;
-    return 'E';
+    const bool emergencyKind = kind == 'P' || kind == 'U';
+    // The rule the data window and the reports show the table by: an
+    // emergency run's flows stand in their own column. The summaries record
+    // a fire or a failure and leave the natural run; a data file or a
+    // reverse-mode run may leave emergency flows of a kind not recorded.
+    if (!HoldsEmergencyFlows(*branchGrid_)) return emergencyKind ? 'E' : kind;
+    return emergencyKind ? kind : 'A';
 }
 
 int32_t TIDrawWin::PanelColour() const {

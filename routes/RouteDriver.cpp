@@ -17,6 +17,7 @@ TRouteOutcome SearchMineRoute(const TRouteNetwork& network, const TRescueParams&
                               TRouteExclusions& exclusions, int32_t startBranch, int fromEnd,
                               int targetKind, int32_t target, int routeKind, int graphKind) {
     TRouteOutcome outcome;
+    outcome.TargetKind = targetKind;
     // Smoke found by an earlier search says nothing about this one.
     exclusions.ExcludedRouteBranches2.clear();
     if (routeKind == RouteKindRescue && RescueTableIndex(rescue, false) > RescueTableCount) {
@@ -63,8 +64,9 @@ TRouteOutcome SearchMineRoute(const TRouteNetwork& network, const TRescueParams&
     outcome.Found = true;
     outcome.StartNode = graph->NodeMap[start];
     outcome.Branches = graph->BestPathBranches;
-    // A team already at the working has nothing to walk and nothing to time.
-    if (outcome.Branches.empty() && routeKind == RouteKindRescue) return outcome;
+    // A start already where the route leads has nothing to walk and nothing
+    // to time.
+    if (outcome.Branches.empty()) return outcome;
     if (graphKind == GraphKindTime) {
         outcome.Time = d;
         outcome.Length = graph->PathLength();
@@ -103,6 +105,27 @@ const std::string& AlreadyThereText() {
     return text;
 }
 
+const std::string& AtSurfaceText() {
+    static const std::string text = Ru("Начальный узел на поверхности");
+    return text;
+}
+
+const std::string& AtChosenBranchText() {
+    static const std::string text = Ru("Начальный узел у выбранной ветви");
+    return text;
+}
+
+bool IsArrivalText(const std::string& text) {
+    return text == AlreadyThereText() || text == AtSurfaceText() || text == AtChosenBranchText();
+}
+
+namespace {
+const std::string& ArrivalText(int routeKind, int targetKind) {
+    if (routeKind == RouteKindRescue) return AlreadyThereText();
+    return targetKind == TargetSurface ? AtSurfaceText() : AtChosenBranchText();
+}
+} // namespace
+
 void WriteRouteRow(TModGrid& table, int routeKind, const TRouteOutcome& outcome) {
     const TRouteColumns cols = RouteColumns(routeKind);
     const int row = table.Row();
@@ -113,17 +136,17 @@ void WriteRouteRow(TModGrid& table, int routeKind, const TRouteOutcome& outcome)
         table.SetCells(cols.Length, row, "");
         return;
     }
-    if (outcome.Branches.empty() && routeKind == RouteKindRescue) {
+    if (outcome.Branches.empty()) {
         // "0 м" in "0 мин" beside an empty route would read as a route that
         // was not built.
-        table.SetCells(cols.Route, row, AlreadyThereText());
+        table.SetCells(cols.Route, row, ArrivalText(routeKind, outcome.TargetKind));
         table.SetCells(cols.Time, row, "");
         table.SetCells(cols.Length, row, "");
-        return;
+    } else {
+        table.SetCells(cols.Route, row, RouteText(outcome.Branches));
+        table.SetCells(cols.Time, row, TimeText(outcome.Time));
+        table.SetCells(cols.Length, row, LengthText(outcome.Length));
     }
-    table.SetCells(cols.Route, row, RouteText(outcome.Branches));
-    table.SetCells(cols.Time, row, TimeText(outcome.Time));
-    table.SetCells(cols.Length, row, LengthText(outcome.Length));
     if (cols.StartNode >= 0)
         table.SetCells(cols.StartNode, row,
                        table.Cells(cols.StartNode, row) + "(" + IntToStr(outcome.StartNode) + ")");

@@ -15,6 +15,7 @@ namespace arv::routes {
 
 struct TRouteOutcome {
     bool Found = false;
+    int TargetKind = -1;
     int32_t StartNode = 0;
     double Time = 0;   // minutes
     double Length = 0; // metres
@@ -45,9 +46,14 @@ std::string TimeText(double minutes);
 std::string LengthText(double metres);
 // "Путь не найден"
 const std::string& NoRouteText();
-// What a rescue route shows when the team's start is already the working's
-// node: nothing to walk, so no route, length or time.
+// What a route shows when its start is already where it leads: nothing to
+// walk, so no route, length or time. A rescue team at its working, miners
+// starting at a surface node or at the chosen branch.
 const std::string& AlreadyThereText();
+const std::string& AtSurfaceText();
+const std::string& AtChosenBranchText();
+// Whether a route text is one of those.
+bool IsArrivalText(const std::string& text);
 
 // Found: route, time and length (and for miners the start node after the
 // caption of column 1); not found: "Путь не найден" with no length or time.

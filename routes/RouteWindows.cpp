@@ -187,6 +187,60 @@ int32_t LeadingBranchNumber(const std::string& cell) {
     return StrToIntDef(cell.substr(0, blank), 0);
 }
 
+namespace {
+std::vector<std::vector<std::string>> AllRows(const TModGrid& g) {
+    std::vector<std::vector<std::string>> rows;
+    for (int r = 0; r < g.RowCount(); ++r) rows.push_back(RowCells(g, r, 0));
+    return rows;
+}
+
+void PutRows(TModGrid& g, const std::vector<std::vector<std::string>>& rows) {
+    for (int r = 0; r <= g.LastFilledRow(); ++r) g.ClearRow(r);
+    g.SetRowCount(static_cast<int>(rows.size()));
+    for (size_t r = 0; r < rows.size(); ++r)
+        for (size_t c = 0; c < rows[r].size(); ++c)
+            g.SetCells(static_cast<int>(c), static_cast<int>(r), rows[r][c]);
+}
+} // namespace
+
+TStoredRoutes::TStoredRoutes(const TNetworkTables& t)
+    : miners_(AllRows(t.TempTableM)), teams_(AllRows(t.TempTableS)) {}
+
+void TStoredRoutes::Restore(TNetworkTables& t) const {
+    PutRows(t.TempTableM, miners_);
+    PutRows(t.TempTableS, teams_);
+}
+
+std::string RenumberedBranchCell(const std::string& cell,
+                                 const std::map<int32_t, int32_t>& renumber) {
+    const size_t blank = cell.find(' ');
+    int32_t number = 0;
+    if (!TryStrToInt(cell.substr(0, blank), number)) return cell;
+    const auto it = renumber.find(number);
+    if (it == renumber.end()) return cell;
+    return IntToStr(it->second) + (blank == std::string::npos ? "" : cell.substr(blank));
+}
+
+std::string RenumberedRouteText(const std::string& text,
+                                const std::map<int32_t, int32_t>& renumber) {
+    std::vector<int32_t> branches;
+    size_t from = 0;
+    const std::string t = Trim(text);
+    while (true) {
+        const size_t comma = t.find(',', from);
+        int32_t number = 0;
+        // Not a list of numbers ("Путь не найден"): no branch to follow.
+        if (!TryStrToInt(Trim(t.substr(from, comma == std::string::npos ? comma : comma - from)),
+                         number))
+            return text;
+        const auto it = renumber.find(number);
+        branches.push_back(it == renumber.end() ? number : it->second);
+        if (comma == std::string::npos) break;
+        from = comma + 1;
+    }
+    return RouteText(branches);
+}
+
 void RefreshBranchHeights(const TModGrid& branches, TCalcContext& calc) {
     const auto limit = static_cast<int32_t>(
         std::min<size_t>(calc.BranchHeight.size(), static_cast<size_t>(MaxBranchCount) + 1));
@@ -239,6 +293,7 @@ bool TRouteWindows::FireMode() {
 }
 
 bool TRouteWindows::BuildsRoutes() {
+    TakeFirePosition();
     // The routes of a fire are those of its flows and its PLA position: a
     // window opened for another fire, or results another run replaced, would
     // give routes through a working the heading does not name as burning.
@@ -272,6 +327,9 @@ void TRouteWindows::EnableFireTools() {
 }
 
 void TRouteWindows::TaskChanged() {
+    // Branches excluded from the routes of one fire's results would bend
+    // the routes of the next without showing it.
+    state_.Exclusions = {};
     if (!form_) return;
     if (BuildsRoutes()) {
         EnableFireTools();
@@ -322,10 +380,6 @@ void TRouteWindows::Restore() {
 
 void TRouteWindows::Redraw() {
     host_.RedrawPlan();
-}
-
-void TRouteWindows::PushRoute() {
-    host_.SetRouteDisplay(ShowRoute != 0, RouteBranches);
 }
 
 void TRouteWindows::CreateForm(int kind) {
@@ -416,11 +470,7 @@ void TRouteWindows::OpenRoutes(int kind) {
         for (int t = 0; t < RouteToolCount; ++t) SetTool(t, false);
         EnableFireTools();
         LoadPLA(kind, f.PlaPosition);
-        f.TextMain =
-            Ru("Ветвь ") + IntToStr(f.FireBranch) + "  " + host_.FireBranchName() +
-            (f.PlaPosition >= 1 ? Ru("             Позиция ПЛА №") + IntToStr(f.PlaPosition)
-                                : Ru("             Позиция ПЛА не задана")) +
-            Ru("   Пожар");
+        f.TextMain = FireHeading();
     } else {
         f.FireBranch = 0;
         f.PlaPosition = position;
@@ -435,28 +485,61 @@ void TRouteWindows::OpenRoutes(int kind) {
     Restore();
 }
 
-void TRouteWindows::LoadPLA(int kind, int32_t position) {
+std::string TRouteWindows::FireHeading() const {
+    const TRouteForm& f = *form_;
+    return Ru("Ветвь ") + IntToStr(f.FireBranch) + "  " + host_.FireBranchName() +
+           (f.PlaPosition >= 1 ? Ru("             Позиция ПЛА №") + IntToStr(f.PlaPosition)
+                               : Ru("             Позиция ПЛА не задана")) +
+           Ru("   Пожар");
+}
+
+void TRouteWindows::AppendStoredRows(int kind, int32_t position, int row) {
     TRouteForm* f = Open(kind);
-    if (!f) return;
+    // Rows of no position belong to no fire that can be named.
+    if (!f || position < 1) return;
     TModGrid& g = f->InfoWayPeople;
     const TModGrid& stored = StoredTable(tables_, kind);
     const std::string key = IntToStr(position);
-    // Rows left from an earlier load would come back as the count grows.
-    for (int r = 1; r <= std::max(g.RowCount() - 1, g.LastFilledRow()); ++r) g.ClearRow(r);
-    g.SetRowCount(1);
     for (int r = 0; r < stored.RowCount(); ++r) {
-        // Rows of no position belong to no fire that can be named.
-        if (position < 1 || stored.Cells(0, r) != key) continue;
-        const int row = g.RowCount();
-        g.SetRowCount(row + 1);
+        if (stored.Cells(0, r) != key) continue;
+        g.SetRowCount(std::max(g.RowCount(), row + 1));
         // Every route column comes back, the route text included; stored
         // cells beyond the window's columns ride along unseen, so a Save
         // writes them back.
         const int last = stored.LastFilledCol(r);
         for (int c = 0; c < last; ++c) g.SetCells(c, row, stored.Cells(c + 1, r));
+        ++row;
     }
+}
+
+void TRouteWindows::LoadPLA(int kind, int32_t position) {
+    TRouteForm* f = Open(kind);
+    if (!f) return;
+    TModGrid& g = f->InfoWayPeople;
+    // Rows left from an earlier load would come back as the count grows.
+    for (int r = 1; r <= std::max(g.RowCount() - 1, g.LastFilledRow()); ++r) g.ClearRow(r);
+    g.SetRowCount(1);
+    AppendStoredRows(kind, position, 1);
     if (kind == RouteFormPeople ? g.RowCount() < 3 : g.RowCount() < 2) g.SetRowCount(3);
     g.SetFixedRows(1);
+    Refresh();
+}
+
+void TRouteWindows::TakeFirePosition() {
+    if (!form_ || form_->FireBranch <= 0 || form_->PlaPosition >= 1 || !FireMode() ||
+        host_.FireBranchNumber() != form_->FireBranch)
+        return;
+    const int32_t position = host_.CurrentPlaPosition();
+    if (position < 1) return;
+    TRouteForm& f = *form_;
+    f.PlaPosition = position;
+    f.TextMain = FireHeading();
+    // Routes other branches of that position already have stay: they come
+    // after the window's own, a pair of miners' rows kept together.
+    TModGrid& g = f.InfoWayPeople;
+    int row = std::max(1, g.LastFilledRow() + 1);
+    if (f.Kind() == RouteFormPeople && row % 2 == 0) ++row;
+    AppendStoredRows(f.Kind(), position, row);
     Refresh();
 }
 
@@ -465,17 +548,20 @@ void TRouteWindows::ToolSaveClick() {
     StoreRoutes();
 }
 
-void TRouteWindows::StoreRoutes() {
+bool TRouteWindows::StoreRoutes() {
     TRouteForm* f = form_.get();
-    if (!f) return;
+    if (!f) return true;
+    TakeFirePosition();
     // The rows are kept under the position of the fire they were built for;
     // rows of no position could only be shown as another fire's.
     if (f->PlaPosition < 1) {
         Error("Для ветви пожара не задана позиция ПЛА. Маршруты не сохранены");
-        return;
+        return false;
     }
     host_.SetDrawingModified();
     TModGrid& stored = StoredTable(tables_, f->Kind());
+    // The data set now differs from its file: leaving it asks.
+    stored.Modified = true;
     const std::string key = IntToStr(f->PlaPosition);
     const TModGrid& g = f->InfoWayPeople;
     // Every row goes back with the cells the window does not show. A row
@@ -506,6 +592,7 @@ void TRouteWindows::StoreRoutes() {
     // The routes are stored with the drawing, which now asks about them:
     // the window has nothing of its own left to save.
     f->Modified = false;
+    return true;
 }
 
 void TRouteWindows::SetCreateState(int row) {
@@ -713,19 +800,18 @@ void TRouteWindows::ToolViewClick() {
     if (!form_) return;
     TRouteForm& f = *form_;
     const TModGrid& g = f.InfoWayPeople;
-    ShowRoute = 1;
     const int row = g.Row();
     std::string text = g.Cells(f.RouteCol(), row);
     if (text.empty() && f.Kind() == RouteFormPeople && row > 1)
         text = g.Cells(f.RouteCol(), row - 1);
     if (text.empty()) {
-        PushRoute();
         ShowMessage(Ru("Не построен маршрут"));
         return;
     }
-    if (text == AlreadyThereText()) {
-        RouteBranches.clear();
-        PushRoute();
+    if (IsArrivalText(text)) {
+        // Nothing to walk: no route on the plan, and why.
+        host_.SetRouteDisplay(false, {});
+        Redraw();
         ShowMessage(text);
         return;
     }
@@ -738,7 +824,7 @@ void TRouteWindows::ToolEditClick() {
     if (!form_ || !RoutesBuildable()) return;
     const TModGrid& g = form_->InfoWayPeople;
     const std::string& text = g.Cells(form_->RouteCol(), g.Row());
-    if (text.empty() || text == AlreadyThereText()) {
+    if (text.empty() || IsArrivalText(text)) {
         Error("Невозможно редактировать маршрут. Нет маршрута.");
         return;
     }
@@ -775,18 +861,25 @@ void TRouteWindows::ToolWayOpenClick() {
 }
 
 void TRouteWindows::ToolWayCloseClick() {
-    RouteBranches.clear();
-    PushRoute();
-    if (form_) FormClose();
+    // The window may stay (Cancel, or routes it could not store): so does
+    // what it shows.
+    if (form_ && !FormClose()) return;
+    EndRouteDisplay();
     host_.SetMsxPlaChecked(true);
     host_.SetPlaSchemeShown(host_.MsxPlaChecked());
-    ShowRoute = 0;
-    PushRoute();
     Redraw();
 }
 
+void TRouteWindows::EndRouteDisplay() {
+    host_.SetRouteDisplay(false, {});
+    RoutePickPending = 0;
+    // The plan leaves the route-edit tool with the route it was editing.
+    if (routeEdit_) host_.SetToolMode(1);
+    routeEdit_ = false;
+}
+
 void TRouteWindows::FillMasWay(const std::string& text) {
-    RouteBranches.clear();
+    std::vector<int32_t> branches;
     if (text != NoRouteText()) {
         const std::string t = Trim(text);
         size_t from = 0;
@@ -797,12 +890,40 @@ void TRouteWindows::FillMasWay(const std::string& text) {
             int number = 0;
             // A stored text is file content: a piece that is no number is
             // no branch.
-            if (TryStrToInt(Trim(piece), number)) RouteBranches.push_back(number);
+            if (TryStrToInt(Trim(piece), number)) branches.push_back(number);
             if (comma == std::string::npos) break;
             from = comma + 1;
         }
     }
-    PushRoute();
+    // A route of no branches would blank the plan's PLA colours for nothing.
+    host_.SetRouteDisplay(!branches.empty(), branches);
+}
+
+void TRouteWindows::BranchesRenumbered(const std::map<int32_t, int32_t>& renumber) {
+    if (renumber.empty()) return;
+    // Start, target and route columns of each kind's table.
+    auto follow = [&renumber](TModGrid& g, int kind, int offset) {
+        const int start = kind == RouteFormPeople ? 0 : 1;
+        const int target = kind == RouteFormPeople ? 3 : 2;
+        const int route = kind == RouteFormPeople ? 6 : 5;
+        // The window's first row is its headings.
+        for (int r = offset == 0 ? 1 : 0; r <= std::max(g.RowCount() - 1, g.LastFilledRow()); ++r) {
+            for (int c : {start, target})
+                g.SetCells(c + offset, r, RenumberedBranchCell(g.Cells(c + offset, r), renumber));
+            g.SetCells(route + offset, r,
+                       RenumberedRouteText(g.Cells(route + offset, r), renumber));
+        }
+    };
+    follow(tables_.TempTableM, RouteFormPeople, 1);
+    follow(tables_.TempTableS, RouteFormSaver, 1);
+    if (form_) {
+        follow(form_->InfoWayPeople, form_->Kind(), 0);
+        Refresh();
+    }
+    for (std::vector<int32_t>* list :
+         {&state_.Exclusions.ExcludedRouteBranches, &state_.Exclusions.ExcludedRouteBranches2})
+        for (int32_t& b : *list)
+            if (const auto it = renumber.find(b); it != renumber.end()) b = it->second;
 }
 
 void TRouteWindows::FormActivate() {
@@ -814,12 +935,10 @@ bool TRouteWindows::AskSaveRoutes() {
     const int answer = MessageBox(Ru("Сохранить изменения в файл?"), "", TMsgButtons::YesNoCancel,
                                   TMsgIcon::Question);
     if (answer == mrCancel) return false;
-    if (answer == mrYes) {
-        // What was built belongs to the window's fire and goes under its
-        // position, whatever the calculation holds now.
-        StoreRoutes();
-        form_->Modified = false;
-    }
+    // What was built belongs to the window's fire and goes under its
+    // position, whatever the calculation holds now. Routes that could not be
+    // stored stop the way out: "Нет" is the answer that leaves them.
+    if (answer == mrYes) return StoreRoutes();
     return true;
 }
 
@@ -827,17 +946,14 @@ bool TRouteWindows::FormClose(bool ask) {
     if (!form_) return true;
     if (ask && !AskSaveRoutes()) return false;
     SetRouteToolState(3, false);
-    RouteBranches.clear();
     state_.Exclusions.ExcludedRouteBranches.clear();
     state_.RouteKind = 0;
-    RoutePickPending = 0;
-    // The plan leaves the route-edit tool with the route it was editing.
-    if (routeEdit_) host_.SetToolMode(1);
-    routeEdit_ = false;
+    // However the window goes, the plan leaves the route display: a route
+    // display without its window would hide the PLA colours for nothing.
+    EndRouteDisplay();
     if (form_->View) form_->View->StoreLayout();
     form_->WriteLayout();
     FreeForm();
-    PushRoute();
     Redraw();
     return true;
 }
@@ -846,12 +962,9 @@ void TRouteWindows::DrawingClosed() {
     if (form_) FormClose(false);
     // A route of the drawing that goes: nothing of it is shown or avoided
     // on the next one.
-    ShowRoute = 0;
-    RouteBranches.clear();
-    RoutePickPending = 0;
+    EndRouteDisplay();
     state_.Exclusions = {};
     SetRouteToolState(3, false);
-    PushRoute();
 }
 
 bool TRouteWindows::BitBtnShowClick() {

@@ -12,6 +12,7 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -31,7 +32,8 @@ public:
     virtual int32_t CurrentPlaPosition() = 0;
     // False when the drawing's current figure is not a branch.
     virtual bool CurrentBranch(int32_t& number, std::string& name, int32_t& plaPosition) = 0;
-    // The route drawn over the plan while show is set.
+    // The route drawn over the plan while show is set; the plan owns it
+    // (a change of the task takes it off).
     virtual void SetRouteDisplay(bool show, const std::vector<int32_t>& branches) = 0;
     virtual void RedrawPlan() = 0;
     virtual void SetDrawingModified() = 0;
@@ -174,9 +176,7 @@ public:
     std::function<void()> ToolsChanged;
     void SetRouteToolState(int state, bool enabled);
 
-    // Shown route and picking on the plan.
-    std::vector<int32_t> RouteBranches;
-    uint8_t ShowRoute = 0;
+    // A branch is to be picked on the plan for the route table.
     int32_t RoutePickPending = 0;
 
     // "Маршруты" menu.
@@ -194,6 +194,8 @@ public:
     void ToolWayCloseClick();
 
     void LoadPLA(int kind, int32_t position);
+    // Shows the route of a route text on the plan; a text of no branches
+    // ("Путь не найден") takes the shown route off.
     void FillMasWay(const std::string& text);
 
     // The plan's mouse handling: a branch clicked while a branch is to be
@@ -204,14 +206,19 @@ public:
     bool RouteEditMode() const { return routeEdit_; }
 
     // The task the plan shows changed: the window builds, edits and stores
-    // routes only while the calculation holds the results of its fire.
+    // routes only while the calculation holds the results of its fire, and
+    // the branches excluded on the results before go.
     void TaskChanged();
     bool BuildsRoutes();
+    // Branches of the drawing took other numbers (old to new): the stored
+    // routes, the open window's rows and the exclusions follow them.
+    void BranchesRenumbered(const std::map<int32_t, int32_t>& renumber);
 
     // Handlers of the open form.
     void FormActivate();
     // Asks about routes changed in the window and stores them on "Да";
-    // false when the user cancelled.
+    // false when the user cancelled or the routes could not be stored (the
+    // window keeps them, still marked changed).
     bool AskSaveRoutes();
     // Closes the window, asking first unless `ask` is false (the caller
     // asked); false when the user cancelled the close.
@@ -239,7 +246,6 @@ private:
     void FreeForm();
     void SetTool(int tool, bool enabled);
     void SetCreateState(int row);
-    void PushRoute();
     void Redraw();
     void Minimise();
     void Restore();
@@ -250,7 +256,17 @@ private:
     // False, after saying why, when the window does not build routes now.
     bool RoutesBuildable();
     void EnableFireTools();
-    void StoreRoutes();
+    // False, after saying why, when the window's fire has no PLA position
+    // to store them under.
+    bool StoreRoutes();
+    // A fire shown without a PLA position that its branch has been given
+    // since: the window takes it, with the routes stored under it.
+    void TakeFirePosition();
+    // Appends a position's stored rows to the window's table from `row`.
+    void AppendStoredRows(int kind, int32_t position, int row);
+    // The route display ends: no route on the plan, no branch to pick.
+    void EndRouteDisplay();
+    std::string FireHeading() const;
 
     IRouteWindowHost& host_;
     TNetworkTables& tables_;
@@ -258,6 +274,18 @@ private:
     TRouteState& state_;
     std::unique_ptr<TRouteForm> form_;
     bool routeEdit_ = false;
+};
+
+// The stored-route tables set aside while the tables around them are
+// replaced by others of the same plan.
+class TStoredRoutes {
+public:
+    explicit TStoredRoutes(const TNetworkTables& t);
+    void Restore(TNetworkTables& t) const;
+
+private:
+    using TRows = std::vector<std::vector<std::string>>;
+    TRows miners_, teams_;
 };
 
 // The three target texts of the miners' table, in the drop-down's order.
@@ -268,6 +296,12 @@ int TargetKindOf(const std::string& text);
 // The branch number a cell starts with (text up to the first blank); 0
 // when it is not a number.
 int32_t LeadingBranchNumber(const std::string& cell);
+// A start or target cell, and a route text, with branch numbers taken from
+// the map (old to new); texts that name no branch stay as they are.
+std::string RenumberedBranchCell(const std::string& cell,
+                                 const std::map<int32_t, int32_t>& renumber);
+std::string RenumberedRouteText(const std::string& text,
+                                const std::map<int32_t, int32_t>& renumber);
 // Branch heights of the branch table into the per-branch array; numbers
 // outside the array are ignored.
 void RefreshBranchHeights(const TModGrid& branches, TCalcContext& calc);

@@ -84,9 +84,9 @@ TEST_F(CalcLinkTest, IndexesFollowTheRowsOfTheTables) {
 // index and are -1 for a node the table lacks.
 TEST_F(CalcLinkTest, LinkSetsPositionsAndReversedMarks) {
     ThreeBranches();
-    Row(2, {"1", "1", "2", "", "", "", "", "", "", "", "", "-3,2", "4,0"});
-    Row(3, {"2", "2", "3", "", "", "", "", "", "", "", "", "5,0", "-1,0"});
-    Row(4, {"2", "2", "3", "", "", "", "", "", "", "", "", "6,0", "-1,0"});
+    Row(2, {"1", "1", "2", "", "", "", "", "", "", "", "", "-3,2"});
+    Row(3, {"2", "2", "3", "", "", "", "", "", "", "", "", "5,0"});
+    Row(4, {"2", "2", "3", "", "", "", "", "", "", "", "", "6,0"});
     NodeRow(2, "1", "10");
     NodeRow(3, "2", "20");
     NodeRow(4, "3", "30");
@@ -112,6 +112,8 @@ TEST_F(CalcLinkTest, LinkSetsPositionsAndReversedMarks) {
 
     // After a fire or a device failure the arrows go with the emergency
     // flows, which the labels show.
+    t.TablDan.SetCells(12, 2, "4,0");
+    for (int row : {3, 4}) t.TablDan.SetCells(12, row, "-1,0");
     for (char kind : {'P', 'U'}) {
         calc.CalcOptions[2] = kind;
         w->LinkBranchesToCalcData();
@@ -142,7 +144,7 @@ TEST_F(CalcLinkTest, LabelsReadTheIndexedRow) {
     ThreeBranches();
     TGCollFigure& doc = w->Doc();
     doc.settings.fonts[3].colour = 0x123456;
-    Row(6, {"2", "2", "3", "", "", "", "", "", "", "", "", "7,5", "-2,5"});
+    Row(6, {"2", "2", "3", "", "", "", "", "", "", "", "", "7,5"});
     Row(2, {""});
     NodeRow(2, "3", "-41,20");
     w->IndexCalcDataGrids();
@@ -162,15 +164,18 @@ TEST_F(CalcLinkTest, LabelsReadTheIndexedRow) {
         EXPECT_EQ(0x123456, c.Calls("TextOut")[0]->font.colour);
     }
     EXPECT_EQ(TRecordingCanvas().TextExtent("[7,5]").cx, doc.BranchAt(1)->Caption(1).size.cx);
-    for (char kind : {'P', 'U'}) {
+    calc.CalcOptions[2] = 'T';
+    EXPECT_TRUE(Texts(label(2, 1, 0, result)).empty());
+    EXPECT_FALSE(result);
+    // Emergency flows, whatever kind is recorded, are what the table holds.
+    t.TablDan.SetCells(12, 6, "-2,5");
+    for (char kind : {'P', 'U', 'E', 'T'}) {
         calc.CalcOptions[2] = kind;
         TRecordingCanvas c = label(2, 1, 0, result);
         ASSERT_EQ(std::vector<std::string>{"[-2,5]"}, Texts(c)) << kind;
         EXPECT_EQ(0, c.Calls("TextOut")[0]->font.colour);
     }
-    calc.CalcOptions[2] = 'T';
-    EXPECT_TRUE(Texts(label(2, 1, 0, result)).empty());
-    EXPECT_FALSE(result);
+    t.TablDan.SetCells(12, 6, "");
     calc.CalcOptions[2] = 'E';
     EXPECT_TRUE(Texts(label(3, 1, 0, result)).empty()); // the record is another branch's
     EXPECT_FALSE(result);

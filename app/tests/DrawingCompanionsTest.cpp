@@ -8,8 +8,10 @@
 #include "app/tests/SampleProgramFolder.h"
 
 #include "app/ui/OptionForm.h"
+#include "app/ui/PrintWindows.h"
 #include "calc/files/DataFiles.h"
 #include "calc/files/Libraries.h"
+#include "calc/files/NetworkDataText.h"
 #include "calc/files/SchemeImport.h"
 #include "calc/ui/LibraryWindows.h"
 #include "calc/window/DataWindowController.h"
@@ -31,6 +33,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QCheckBox>
 #include <QDialogButtonBox>
 #include <QImage>
 #include <QInputMethodEvent>
@@ -52,11 +55,34 @@
 
 #include <fstream>
 #include <map>
+#include <set>
 
 namespace arv::test {
 namespace {
 
 using routes::RouteFormWindow;
+
+// The colours (0xRRGGBB) of the lines a PDF's pages stroke.
+std::set<QRgb> PdfStrokeColours(const std::string& name) {
+    std::set<QRgb> colours;
+    const QByteArray pdf = QByteArray::fromStdString(FileBytes(name));
+    for (qsizetype at = pdf.indexOf(">>\nstream\n"); at >= 0;
+         at = pdf.indexOf(">>\nstream\n", at + 1)) {
+        // qUncompress wants the size first and grows its buffer as needed.
+        QByteArray packed = QByteArray::fromHex("00010000") +
+                            pdf.mid(at + 10, pdf.indexOf("endstream", at) - at - 10);
+        const QList<QByteArray> w = qUncompress(packed).simplified().split(' ');
+        QRgb pen = 0;
+        for (qsizetype i = 3; i < w.size(); ++i)
+            if (w[i] == "SCN" || w[i] == "RG")
+                pen = qRgb(qRound(w[i - 3].toDouble() * 255), qRound(w[i - 2].toDouble() * 255),
+                           qRound(w[i - 1].toDouble() * 255)) &
+                      0xFFFFFF;
+            else if (w[i] == "S")
+                colours.insert(pen);
+    }
+    return colours;
+}
 
 // The stand-in of the desktop's session manager.
 struct TSessionEnd : ISessionEnd {
@@ -106,13 +132,13 @@ struct DrawingCompanionsTest : SampleProgramTest {
         };
     }
     // Typed into row 2 as the user types (the first key opens the editor).
-    void TypeIntoCell(TModGrid& grid, int page, int col, const char* text) {
+    void TypeIntoCell(TModGrid& grid, int page, int col, const char* text, int row = 2) {
         p->Form1->show();
         p->Form1->activateWindow();
         p->Form1->findChild<QTabWidget*>("TabbedNotebook1")->setCurrentIndex(page);
         QApplication::processEvents();
         TGridView* view = p->Form1->GridView(grid);
-        view->setCurrentIndex(view->FromGrid(col, 2));
+        view->setCurrentIndex(view->FromGrid(col, row));
         QTest::keyClick(view, text[0]);
         QTest::keyClicks(QApplication::focusWidget(), text + 1);
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
@@ -171,7 +197,8 @@ struct DrawingCompanionsTest : SampleProgramTest {
     }
     // The miners' route from the face "Лава 1 восточная" to the surface,
     // built in the window the command shows and not stored.
-    void BuildMinersRoute(const char* command = "WayWorker") {
+    void BuildMinersRoute(const char* command = "WayWorker",
+                          const char* route = "5,7,8,6,4,2,11,12") {
         Trigger(command);
         ASSERT_NE(nullptr, RouteFormWindow());
         Table().SetCells(0, 1, Ru("5 Лава 1 восточная"));
@@ -179,8 +206,17 @@ struct DrawingCompanionsTest : SampleProgramTest {
         Select(1, 1);
         ASSERT_TRUE(Action("ToolCreate")->isEnabled());
         Trigger("ToolCreate");
-        ASSERT_EQ("5,7,8,6,4,2,11,12", Cell(6, 1));
+        ASSERT_EQ(route, Cell(6, 1));
         ASSERT_TRUE(RouteFormWindow()->Form().Modified);
+    }
+    // The colours of the lines on the plan printed into a PDF file.
+    std::set<QRgb> Printed(const char* name, bool mono) {
+        TPrintDlg& dlg = *p->IDrawWinForm->PrintDlg();
+        dlg.Printer().setOutputFormat(QPrinter::PdfFormat);
+        dlg.findChild<QCheckBox*>("BWPrint")->setChecked(mono);
+        dialogs.Answer(File(name));
+        dlg.PokClick();
+        return PdfStrokeColours(File(name));
     }
     // Team 1 from the top of the upcast shaft to the burning drift.
     void BuildRescueRoute() {
@@ -985,6 +1021,192 @@ TEST_F(DrawingCompanionsTest, RoutesStayWithTheFireTheyWereBuiltFor) {
     Trigger("ToolSave");
     EXPECT_EQ((std::vector<std::string>{" | 6,4,2"}), StoredRows("-1"));
     EXPECT_EQ(2u, StoredRows("2").size());
+}
+
+// Whatever replaces fire 3's results takes its route off the plan and the
+// paper; fire 14's smoke marks do not come back under fire 7's route.
+TEST_F(DrawingCompanionsTest, WhatThePlanShowsGoesWithItsTaskOnScreenAndOnPaper) {
+    const std::vector<int32_t> route{5, 7, 8, 6, 4, 2, 11, 12};
+    const QRgb green = 0x008000, red = 0xFF0000;
+    auto marked = [this] { // of the smoked branches 4, 6, 8 and 14
+        return Branch(4)->marked + Branch(6)->marked + Branch(8)->marked + Branch(14)->marked;
+    };
+    for (const std::string task : {"fire 7", "Zad_ER", "Rasc_ER", "Zad_OtkazVU"}) {
+        Start();
+        ASSERT_NO_FATAL_FAILURE(Fire());
+        ASSERT_NO_FATAL_FAILURE(BuildMinersRoute());
+        ASSERT_GT(RouteGreenAt(route), 0);
+        const bool fire = task == "fire 7";
+        EXPECT_TRUE(!fire || Printed("a.pdf", false).contains(green));
+        messages.AllowAny();
+        W().Doc().HasBranchNumber(8);
+        fire ? Fire(7, 4) : Run(task.c_str());
+        messages.AllowAny(false);
+        EXPECT_EQ(0, RouteGreenAt(route) + WindowState().ShowRoute) << task;
+        EXPECT_FALSE(fire && Printed("b.pdf", false).contains(green));
+    }
+    ASSERT_NO_FATAL_FAILURE(Fire(14, 6));
+    Trigger("FireVetvi");
+    ASSERT_EQ(4, marked());
+    EXPECT_TRUE(Printed("c.pdf", true).contains(red)); // marks print red on black and white
+    ASSERT_NO_FATAL_FAILURE(Fire(7, 4));
+    messages.Expect(mrNo, "Сохранить изменения в файл?");
+    ASSERT_NO_FATAL_FAILURE(BuildMinersRoute("WayWorker", "3,2,11,12"));
+    EXPECT_EQ(0, marked());
+    EXPECT_FALSE(Printed("d.pdf", true).contains(red));
+}
+
+// Fire 3's exclusions bend no route of fire 14; a unit switch keeps the fire;
+// a branch renumbered ends the task and its routes follow the number; every
+// way the window closes ends the route display.
+TEST_F(DrawingCompanionsTest, ExclusionsUnitsRenumbersAndClosesFollowTheTask) {
+    Start();
+    ASSERT_NO_FATAL_FAILURE(Fire());
+    ASSERT_NO_FATAL_FAILURE(BuildMinersRoute());
+    messages.Expect(mrOk, "Выберите исключаемую ветвь");
+    Trigger("ToolEdit");
+    ClickOnPlan(*p->IDrawWinForm, W(), *Branch(7));
+    ASSERT_EQ(1u, routes::RouteState().Exclusions.ExcludedRouteBranches.size());
+    Settings("м3/мин");
+    EXPECT_TRUE(W().Task().Mode() == 3 && routes::RouteWindows()->BuildsRoutes());
+    ASSERT_NO_FATAL_FAILURE(Fire(14, 6));
+    messages.Expect(mrNo, "Сохранить изменения в файл?");
+    ASSERT_NO_FATAL_FAILURE(BuildMinersRoute("WayWorker", "5,7,9,10"));
+
+    ASSERT_NO_FATAL_FAILURE(Fire(7, 4));
+    messages.Expect(mrNo, "Сохранить изменения в файл?");
+    ASSERT_NO_FATAL_FAILURE(BuildMinersRoute("WayWorker", "3,2,11,12"));
+    Trigger("ToolSave");
+    TypeIntoCell(Tables().TablDan, PageNetwork, 0, "30", 4); // branch 3's row
+    EXPECT_EQ(0, W().Task().Mode());
+    EXPECT_EQ("30,2,11,12|5,30,2,11,12", Cell(6, 1) + "|" + Cell(6, 2));
+    EXPECT_EQ((std::vector<std::string>{"5 Лава 1 восточная | 30,2,11,12",
+                                        "5 Лава 1 восточная | 5,30,2,11,12"}),
+              StoredRows("4"));
+
+    // The route display hides the PLA colours: every close ends it.
+    for (const char* close : {"close box", "WayVGSH", "ToolWayClose"}) {
+        if (!RouteFormWindow()) Trigger("WayWorker");
+        Select(0, 1);
+        Trigger("ToolView");
+        ASSERT_EQ(1, WindowState().ShowRoute);
+        if (std::string(close) == "WayVGSH") messages.Expect(mrYes); // closes this one
+        messages.AllowAny();
+        std::string(close) == "close box" ? (void)RouteFormWindow()->close() : Trigger(close);
+        messages.AllowAny(false);
+        EXPECT_EQ(0, WindowState().ShowRoute + RouteGreenAt({30, 2, 11})) << close;
+    }
+}
+
+// Routes "Да" cannot store (a fire without a PLA position) stop every way out
+// and stay unsaved; given a position, they are stored under it.
+TEST_F(DrawingCompanionsTest, RoutesThatCannotBeStoredStopEveryWayOut) {
+    Start();
+    W().Settings.Bookmarks = {{"Other", File("Other.grh")}};
+    ASSERT_NO_FATAL_FAILURE(Fire(3, -1));
+    ASSERT_NO_FATAL_FAILURE(BuildMinersRoute());
+    for (const char* way : {"ToolWayClose", "close box", "New1", "Open1", "bookmark", "WayVGSH",
+                            "WayWorker", "Dan_New"}) {
+        const std::string w = way;
+        if (w == "WayVGSH") messages.Expect(mrYes); // the other window closes this one
+        messages.Expect(mrYes, "Сохранить изменения в файл?");
+        messages.Expect(mrOk, "Для ветви пожара не задана позиция ПЛА. Маршруты не сохранены");
+        if (w == "Open1") dialogs.Answer(File("Other.grh"), 1);
+        w == "close box"  ? (void)RouteFormWindow()->close()
+        : w == "bookmark" ? OpenBookmark()
+        : w == "Dan_New"  ? DataCommand("Dan_New", nullptr)
+                          : Trigger(way);
+        ASSERT_NE(nullptr, RouteFormWindow()) << way;
+        EXPECT_TRUE(RouteFormWindow()->Form().Modified && W().Task().Mode() == 3) << way;
+        EXPECT_EQ("Arvalen " + File("SampleMine.grh"), Title());
+    }
+    TModGrid& m = Tables().TempTableM; // another branch's route of position 6
+    m.SetCells(0, m.RowCount(), "6");
+    m.SetCells(7, m.RowCount(), "9,10");
+    m.SetRowCount(m.RowCount() + 1);
+    Branch(3)->Caption(3).a = 6;
+    Trigger("ToolSave");
+    EXPECT_NE(std::string::npos, Cp1251ToUtf8(RouteFormWindow()->Form().TextMain).find("ПЛА №6"));
+    EXPECT_EQ((std::vector<std::string>{"5 Лава 1 восточная | 5,7,8,6,4,2,11,12",
+                                        "5 Лава 1 восточная | 7,8,6,4,2,11,12", " | 9,10"}),
+              StoredRows("6"));
+}
+
+// The stored routes are the data set's: "Новые" asks about the window's
+// routes, says the stored ones go with the data, and closes the window;
+// "Генерация расчетных данных" keeps them under the plan's new numbers.
+TEST_F(DrawingCompanionsTest, StoredRoutesGoWithTheirDataSet) {
+    Start();
+    ASSERT_NO_FATAL_FAILURE(Fire());
+    ASSERT_NO_FATAL_FAILURE(BuildMinersRoute());
+    const std::vector<std::string> stored{"5 Лава 1 восточная | 5,7,8,6,4,2,11,12",
+                                          "5 Лава 1 восточная | 7,8,6,4,2,11,12"};
+    const char* drop =
+        "Маршруты ПЛА, сохраненные в данных, будут удалены вместе с ними. Продолжить?";
+    messages.Expect(mrYes, "Сохранить изменения в файл?");
+    messages.Expect(mrNo, drop);
+    DataCommand("Dan_New", nullptr);
+    EXPECT_EQ(stored, StoredRows());
+    messages.Expect(mrYes, drop);
+    messages.Expect(mrNo, "Сохранить данные?"); // the routes stored are unsaved data
+    DataCommand("Dan_New", nullptr);
+    EXPECT_TRUE(StoredRows().empty() && !RouteFormWindow() && !W().Task().Mode());
+
+    Start();
+    ASSERT_NO_FATAL_FAILURE(Fire());
+    ASSERT_NO_FATAL_FAILURE(BuildMinersRoute());
+    messages.Expect(mrYes); // "ВНИМАНИЕ!!! ..."
+    messages.Expect(mrYes, "Сохранить изменения в файл?");
+    messages.Expect(mrNo, "Сохранить данные?");
+    Trigger("MGenDan");
+    EXPECT_EQ(stored, StoredRows()); // the plan's order keeps the numbers
+    EXPECT_EQ(nullptr, RouteFormWindow());
+}
+
+// An empty row Enter appended at the end of the branch table is no branch;
+// emergency flows of no task read alike in the window, its headings, the
+// plan and its panel: from a data file of a natural kind, and after a
+// reverse-mode run that followed a fire.
+TEST_F(DrawingCompanionsTest, AnEmptyLastRowStopsNothingAndEmergencyFlowsReadAlike) {
+    Start();
+    TModGrid& dan = Tables().TablDan;
+    TypeIntoCell(dan, PageNetwork, 22, "0", dan.RowCount() - 1);
+    ASSERT_EQ("", dan.Cells(0, dan.RowCount() - 1));
+    for (const char* run : {"Rasc_ER", "Zad_ER"}) {
+        dan.SetCells(11, 2, "");
+        Run(run);
+        EXPECT_NE("", dan.Cells(11, 2)) << run;
+    }
+    auto readAlike = [&] {
+        p->Form1->findChild<QTabWidget*>("TabbedNotebook1")->setCurrentIndex(PageNetwork);
+        EXPECT_TRUE(p->Form1->GridView(dan)->isColumnHidden(11));
+        EXPECT_EQ("Ск.ав", Cp1251ToUtf8(dan.Cells(13, 0)));
+        EXPECT_EQ(dan.Cells(12, 4), Branch(3)->callout.texts[0]);
+        EXPECT_NE(std::string::npos, Cp1251ToUtf8(W().PanelText()).find(": расходы аварийного"));
+    };
+    ASSERT_NO_FATAL_FAILURE(Fire());
+    TCalcContext& c = DataWindowController().CalcContext();
+    c.CalcOptions[2] = 'E';
+    std::string lines; // the tables as a data file's lines, without its options
+    for (const QByteArray& r :
+         QByteArray::fromStdString(BuildNetworkDataText(Tables(), c)).split('#'))
+        if (QByteArray("DVNU").contains(r.trimmed().left(1)) && r.trimmed().size() > 1)
+            lines += r.trimmed().toStdString() + "#\r\n";
+    ASSERT_TRUE(WriteFileAtomic(File("Flows.dan"), lines));
+    std::filesystem::copy_file(File("SampleMine.grh"), File("Flows.grh"));
+    messages.Expect(mrNo, "Сохранить данные?");
+    messages.AllowAny();
+    Run("Dan_Open", "Flows.dan");
+    ASSERT_EQ('E', c.CalcOptions[2]);
+    readAlike();
+
+    Start();
+    ASSERT_NO_FATAL_FAILURE(Fire());
+    Run("Av_SD");
+    messages.Expect(mrIgnore, "Не проведен расчет нормального режима. Рассчитаь?");
+    Run("Av_RasER");
+    ASSERT_EQ('E', DataWindowController().CalcContext().CalcOptions[2]);
+    readAlike();
 }
 
 } // namespace

@@ -352,6 +352,25 @@ TEST_F(RouteWindowsUiTest, MinersWindowFromTheMenuAndTheToolBar) {
     EXPECT_EQ("7,9,10", Cp1251ToUtf8(t.TempTableM.Cells(7, t.TempTableM.RowCount() - 1)));
 }
 
+// The main shaft starts at a surface node: from there the miners are out
+// already, and the row and "Показать маршрут" say so.
+TEST_F(RouteWindowsUiTest, AMinersRouteStartingAtTheSurfaceSaysSo) {
+    ASSERT_TRUE(test::LeaveFireInBranch3(messages));
+    Trigger("WayWorker");
+    routes::TRouteFormWindow* form = routes::RouteFormWindow();
+    TModGrid& table = form->Form().InfoWayPeople;
+    table.SetCells(0, 1, Ru("1 Ствол главный"));
+    table.SetCells(2, 1, routes::TargetKindTexts()[0]);
+    form->InfoWayPeople()->setCurrentIndex(form->InfoWayPeople()->FromGrid(1, 1));
+    Trigger("ToolCreate");
+    EXPECT_EQ("Начальный узел на поверхности||",
+              Cp1251ToUtf8(table.Cells(6, 1) + "|" + table.Cells(4, 1) + "|" + table.Cells(5, 1)));
+    form->InfoWayPeople()->setCurrentIndex(form->InfoWayPeople()->FromGrid(0, 1));
+    messages.Clear();
+    Trigger("ToolView");
+    EXPECT_EQ(std::vector<std::string>{"Начальный узел на поверхности"}, messages.ShownUtf8());
+}
+
 TEST_F(RouteWindowsUiTest, TargetBoxLeftWithTabWritesItsItemAndTheWindowStaysOwned) {
     ASSERT_TRUE(test::LeaveFireInBranch3(messages));
     Trigger("WayWorker");

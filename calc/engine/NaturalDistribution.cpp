@@ -227,7 +227,8 @@ void ShowCalcResults(TNetworkTables& t, TCalcContext& c) {
     t.TablDan.EndUpdate();
     WriteFanResults(t.TablVen, c);
     WriteFlowUnitHeadings(t, FlowUnitOf(c));
-    WriteRunHeadings(t, !NormalModeRun(c));
+    // Headed by the rule the window and the plan show the table by.
+    WriteRunHeadings(t, HoldsEmergencyFlows(t.TablDan));
     ComputeNodePressures(c);
 }
 

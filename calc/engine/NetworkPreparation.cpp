@@ -2,6 +2,7 @@
 
 #include "calc/model/BranchTypes.h"
 #include "calc/model/DecimalText.h"
+#include "calc/model/TableRows.h"
 #include "calc/model/TableSort.h"
 #include "calc/window/WindowHosts.h"
 
@@ -124,11 +125,8 @@ public:
     void Read() {
         ClearArrays();
         if (!ReadSurfaceNodes()) return;
-        // Rows left empty at the end (Enter in the last cell appends one, New
-        // leaves two) are no branches; an empty row with branches below it
-        // stops the run at that row.
-        int last = dan_.RowCount() - 1;
-        while (last >= FirstDataRow && RowBlank(last)) --last;
+        // An empty row with branches below it stops the run at that row.
+        const int last = LastBranchRow(dan_);
         for (int row = FirstDataRow; row <= last; ++row)
             if (!ReadBranchRow(row)) return;
         if (!ReadFanTable()) return;
@@ -225,12 +223,6 @@ private:
         if (value != 0 || IsZeroOrEmpty(cell)) return true;
         FailAtBranch(t_, c_, BadNumberText(owner, dan_, col, cell), 1, row);
         return false;
-    }
-
-    bool RowBlank(int row) const {
-        for (int col = 0; col < dan_.ColCount(); ++col)
-            if (!Trim(dan_.Cells(col, row)).empty()) return false;
-        return true;
     }
 
     bool ReadBranchRow(int row) {
@@ -466,7 +458,8 @@ private:
     // slope from the elevations. The ends come from the table, so a branch
     // split by a fire keeps the geometry of its real begin node.
     void ComputeGeometry() {
-        for (int row = FirstDataRow; row < dan_.RowCount(); ++row) {
+        const int last = LastBranchRow(dan_);
+        for (int row = FirstDataRow; row <= last; ++row) {
             int n = CellToIntDef0(dan_.Cells(0, row));
             int b = CellToIntDef0(dan_.Cells(1, row));
             int e = CellToIntDef0(dan_.Cells(2, row));
@@ -535,7 +528,8 @@ void RemoveRow(TModGrid& g, int row) {
 // no resistance at all and carry any air. Run over tables already read
 // without error, so every cell reads as a number.
 bool EveryWorkingResists(TNetworkTables& t, TCalcContext& c, const TModGrid& dan, bool shapes) {
-    for (int row = FirstDataRow; row < dan.RowCount(); ++row) {
+    const int last = LastBranchRow(dan);
+    for (int row = FirstDataRow; row <= last; ++row) {
         if (!BranchKindOfCell(dan.Cells(3, row)).empty() ||
             !ToPointDecimal(dan.Cells(4, row)).empty())
             continue;

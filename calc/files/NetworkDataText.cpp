@@ -253,13 +253,9 @@ void TTableRecordReader::Finish() {
     t_.TempTableS.SetRowCount(rescueRow_ + 1);
     EndUpdates();
     AdoptStoredFlows(t_.TablDan, t_.TablVen, c_.CalcOptions.FlowUnit);
-    // A file saved after a fire or a failure holds that run's speeds and
-    // depressions; the summaries record the kind but leave the natural run.
-    bool emergencyFlows = false;
-    if (c_.CalcOptions[2] == 'P' || c_.CalcOptions[2] == 'U')
-        for (int r = FirstDataRow; r < t_.TablDan.RowCount() && !emergencyFlows; ++r)
-            emergencyFlows = !Trim(t_.TablDan.Cells(12, r)).empty();
-    WriteRunHeadings(t_, emergencyFlows);
+    // A file saved after a fire or a failure holds that run's flows, speeds
+    // and depressions; the summaries record the kind but leave the natural run.
+    WriteRunHeadings(t_, HoldsEmergencyFlows(t_.TablDan));
     if (t_.TablDan.RowCount() > 4) {
         ResetBranchWorkList(c_);
         ReadBranchTable(t_, c_);

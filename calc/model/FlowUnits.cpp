@@ -165,6 +165,8 @@ void WriteRunHeadings(TNetworkTables& t, bool emergency) {
     t.TablDan.SetCells(14, 0, Ru(emergency ? "Депр.ав." : "Депресс."));
 }
 
+// The one rule by which the data window, the reports, the headings and the
+// plan tell that a branch table holds an emergency run.
 bool HoldsEmergencyFlows(const TModGrid& branches) {
     for (int r = FirstDataRow; r < branches.RowCount(); ++r)
         if (!Trim(branches.Cells(12, r)).empty()) return true;

@@ -33,7 +33,7 @@ bool TDataSet::NameGiven() const {
 
 bool TDataSet::TablesModified() const {
     return t_.TablDan.Modified || t_.TablVen.Modified || t_.TablPotr.Modified ||
-           t_.TablDavl.Modified;
+           t_.TablDavl.Modified || t_.TempTableM.Modified || t_.TempTableS.Modified;
 }
 
 bool TDataSet::SideTablesModified() const {
@@ -41,7 +41,9 @@ bool TDataSet::SideTablesModified() const {
 }
 
 void TDataSet::TablesSaved() {
-    for (TModGrid* g : {&t_.TablDan, &t_.TablVen, &t_.TablPotr, &t_.TablDavl}) g->Modified = false;
+    for (TModGrid* g :
+         {&t_.TablDan, &t_.TablVen, &t_.TablPotr, &t_.TablDavl, &t_.TempTableM, &t_.TempTableS})
+        g->Modified = false;
 }
 
 void TDataSet::ClearModified() {

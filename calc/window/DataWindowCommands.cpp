@@ -250,8 +250,9 @@ void TDataWindowController::NastrClick() {
 
 void TDataWindowController::FlowsRewritten() {
     TCommand command(*this);
-    // The drawing reads the flows as it reads a run's results.
-    calculated_ = true;
+    // The drawing reads the flows as it reads a run's results; the results
+    // themselves, and the task they are of, stay.
+    reshown_ = true;
 }
 
 bool TDataWindowController::HasConsumerRows() const {

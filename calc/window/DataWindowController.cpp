@@ -7,6 +7,7 @@
 #include "calc/files/DataFiles.h"
 #include "calc/files/NetworkDataText.h"
 #include "calc/model/DecimalText.h"
+#include "calc/model/TableRows.h"
 #include "calc/window/NotAvailable.h"
 
 #include "platform/Cp1251.h"
@@ -70,7 +71,11 @@ TDataWindowController::TCommand::~TCommand() {
     // window started it.
     if (w_.calculated_) {
         w_.calculated_ = false;
+        w_.reshown_ = false;
         DrawingHost().ResultsWritten();
+    } else if (w_.reshown_) {
+        w_.reshown_ = false;
+        DrawingHost().FlowsReshown();
     }
     if (w_.view_) w_.view_->Refresh();
 }
@@ -189,6 +194,9 @@ bool TDataWindowController::SaveSideTablesNamed() {
 }
 
 bool TDataWindowController::AskSaveData(bool cancelStops) {
+    // The routes a route window has not stored belong to this data set: they
+    // are stored into it (and so asked about below) or given up first.
+    if (!DrawingHost().AskSaveRoutes()) return false;
     // Asked by what a save would write, as the drawing window asks: an edit
     // that marks nothing (a consumer removed with F8) is lost all the same.
     const bool drawingDiffers = DrawingHost().DrawingDiffersFromFile();
@@ -258,6 +266,13 @@ void TDataWindowController::EmptyDataSet(TNewPurpose purpose) {
 
 bool TDataWindowController::Dan_NewClick(TNewPurpose purpose) {
     TCommand command(*this);
+    if (!DrawingHost().AskSaveRoutes()) return false;
+    // The stored PLA routes are the data set's, and go with it.
+    if (purpose == TNewPurpose::UserNew && HoldsStoredRoutes(t_) &&
+        MessageBox(Ru("Маршруты ПЛА, сохраненные в данных, будут удалены вместе с ними. "
+                      "Продолжить?"),
+                   "", TMsgButtons::YesNo, TMsgIcon::Warning) != mrYes)
+        return false;
     if (!AskSaveData()) return false;
     EmptyDataSet(purpose);
     // New data are not the drawing's: they have no name until the user gives

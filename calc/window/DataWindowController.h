@@ -303,6 +303,7 @@ private:
     int shownPage_ = PageGeneral;
     int commandDepth_ = 0;
     bool calculated_ = false; // a calculation ran in the command under way
+    bool reshown_ = false;    // the flows were written again in another unit
 };
 
 // Column search: the first row below `fromRow` whose cell in `col` equals

@@ -141,8 +141,16 @@ public:
     // plan is shown anew.
     virtual void ResultsWritten() = 0;
     // Another data set came without a calculation: whatever task the plan
-    // showed, its results are gone.
+    // showed, its results are gone, and so are the route windows of the data
+    // set before (asked about with AskSaveRoutes).
     virtual void CalcResultsReplaced() {}
+    // The flows were written again in another unit: the same results, so
+    // the task shown stays; labels and links follow the texts.
+    virtual void FlowsReshown() { ResultsWritten(); }
+    // The open route window's question about routes it has not stored, put
+    // before the data set they belong to is replaced; false when the user
+    // cancelled or they could not be stored.
+    virtual bool AskSaveRoutes() { return true; }
     // Makes the branch figure of that number current and centres the view on
     // it; false when the drawing has no such branch.
     virtual bool CentreOnBranch(int number) = 0;

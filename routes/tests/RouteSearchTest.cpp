@@ -198,14 +198,17 @@ TEST_F(TRouteFixture, UnreachableTargetsParallelBranchesAndZeroLengthPaths) {
     // The branch walked is named, not the lowest-numbered between the nodes.
     net.Add(1, 1, 2, 90).Add(4, 2, 5, 1);
     EXPECT_EQ(Search(1, 0, TargetNode, 4).Branches, (std::vector<int32_t>{3}));
-    // A target at the start: a route of no branches.
+    // A target at the start: a route of no branches, which says where the
+    // miners are rather than "0 м" and "0 мин".
     net.SetSurface({1});
     people.SetCells(1, 1, Ru("Из начального "));
     Find(3, 0, TargetSurface, 0, RouteKindPeople, GraphKindTime);
-    EXPECT_EQ(Cell(people, 6), "");
-    EXPECT_EQ(Cell(people, 5), "0 мин");
-    EXPECT_EQ(Cell(people, 4), "0 м");
+    EXPECT_EQ(Cell(people, 6), "Начальный узел на поверхности");
+    EXPECT_EQ(Cell(people, 5), "");
+    EXPECT_EQ(Cell(people, 4), "");
     EXPECT_EQ(Cell(people, 1), "Из начального (1)");
+    Find(1, 1, TargetChosenNode, 3, RouteKindPeople, GraphKindLength);
+    EXPECT_EQ(Cell(people, 6), "Начальный узел у выбранной ветви");
     TRouteOutcome r = Search(1, 1, TargetChosenNode, 3, RouteKindPeople, GraphKindLength);
     EXPECT_TRUE(r.Found);
     EXPECT_TRUE(r.Branches.empty());

@@ -530,16 +530,16 @@ TEST_F(RouteWindowsTest, ViewingAndEditingWithoutARoute) {
 
 TEST_F(RouteWindowsTest, RouteTextsBecomeBranchLists) {
     w.FillMasWay(Ru("Путь не найден"));
-    EXPECT_TRUE(w.RouteBranches.empty());
+    EXPECT_TRUE(host.shown.empty() && !host.show); // the plan keeps its PLA colours
     w.FillMasWay(" 12, 5,7 ");
-    EXPECT_EQ((std::vector<int32_t>{12, 5, 7}), w.RouteBranches);
+    EXPECT_EQ((std::vector<int32_t>{12, 5, 7}), host.shown);
     // Texts from a damaged file: pieces that are no numbers are skipped.
     w.FillMasWay("3,,x,4,");
-    EXPECT_EQ((std::vector<int32_t>{3, 4}), w.RouteBranches);
+    EXPECT_EQ((std::vector<int32_t>{3, 4}), host.shown);
     w.FillMasWay("");
-    EXPECT_TRUE(w.RouteBranches.empty());
+    EXPECT_TRUE(host.shown.empty());
     w.FillMasWay("99999999999999,8");
-    EXPECT_EQ((std::vector<int32_t>{8}), w.RouteBranches);
+    EXPECT_EQ((std::vector<int32_t>{8}), host.shown);
 }
 
 TEST_F(RouteWindowsTest, BranchHeightsIgnoreNumbersOutsideTheArrays) {

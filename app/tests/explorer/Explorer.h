@@ -52,7 +52,7 @@ struct TSnapshot {
     std::string image;                        // what Save would write now
     std::string side, report;                 // the tables of the side files, the report
     std::string consumers; // consumer edits a save writes back into the branch table
-    std::string tables;                       // every table's text
+    std::string tables;    // every table's text
     std::string drawingName, reportName;
     int unit = 1;
     bool marked = false; // a modified mark is set: a question may come
@@ -86,6 +86,9 @@ public:
     std::string Relative(const std::string& path) const;
     TSnapshot Snap();
     std::string DrawingImage(); // what Save would write now, the view held fixed
+    // The program on the folder: at first on the sample drawing; again, as
+    // the user starts it after its end, on the drawing it names last.
+    void StartProgram(bool again);
 
     test::TSampleProgramFolder folder;
     test::TScriptedMessages messages;
@@ -120,6 +123,8 @@ private:
 };
 
 std::optional<TFailure> CheckPromises(TSession& s);
+// The files a session's folder holds for the commands to read.
+void WriteSessionInputs(TSession& s);
 
 // Keys as a keyboard sends them, typed where the focus is or into `w`; a
 // drag with the left button, moved in `moves` steps.

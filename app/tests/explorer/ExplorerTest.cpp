@@ -18,7 +18,7 @@ namespace arv::explore {
 namespace {
 
 constexpr size_t kSteps = 35;
-constexpr uint64_t kFixedSeeds[] = {11, 23, 37, 41, 43, 53, 67, 79, 83};
+constexpr uint64_t kFixedSeeds[] = {11, 23, 37, 41, 47, 53, 67, 79, 83};
 
 // Where a shrunk case is written: ARVALEN_EXPLORE_CASES, or beside the
 // test program (copy it into app/tests/explorer/cases to keep it).

@@ -164,7 +164,35 @@ TSession::TSession(uint64_t seed) : rng(seed) {
                         return Ru(a->substr(6));
                     });
     dialogs.Choose([this](TFileDialogRequest& r, bool save) { return AnswerDialog(r, save); });
-    p = test::StartOnSample(folder, 1000, 700);
+    StartProgram(false);
+    WriteSessionInputs(*this);
+    // A drawing is written from the state of its moment: a run that saves
+    // first goes on to change the data after the file holds it.
+    WatchFileWrites([this](std::string_view name) {
+        if (LowerCase(ExtractFileExt(std::string(name))) == ".grh")
+            written[std::string(name)] = DrawingImage();
+    });
+    before = Snap();
+    baseline = {{"drawing", before.image + before.consumers},
+                {"side", before.side},
+                {"report", before.report}};
+}
+
+void TSession::StartProgram(bool again) {
+    if (again) {
+        // A new run of the program: nothing of the one that ended.
+        p.reset();
+        WindowState() = TWindowState{};
+        DataWindowController().CalcContext().Reset();
+        DataWindowController().Tables().EmptyAllTables();
+        ResetDrawingGlobals();
+        p = arv::StartProgram({});
+        p->IDrawWinForm->showNormal();
+        p->IDrawWinForm->resize(1000, 700);
+        QApplication::processEvents();
+    } else {
+        p = test::StartOnSample(folder, 1000, 700);
+    }
     W().ViewAllClick();
     W().RunConverter = [](const std::string&, const std::vector<std::string>& args) {
         return RunConverterAndWait(ARV_HALVARD_PATH, args);
@@ -178,16 +206,6 @@ TSession::TSession(uint64_t seed) : rng(seed) {
     auto* timer = new QTimer(p->IDrawWinForm.get());
     QObject::connect(timer, &QTimer::timeout, [this] { AnswerModal(); });
     timer->start(30);
-    // A drawing is written from the state of its moment: a run that saves
-    // first goes on to change the data after the file holds it.
-    WatchFileWrites([this](std::string_view name) {
-        if (LowerCase(ExtractFileExt(std::string(name))) == ".grh")
-            written[std::string(name)] = DrawingImage();
-    });
-    before = Snap();
-    baseline = {{"drawing", before.image + before.consumers},
-                {"side", before.side},
-                {"report", before.report}};
 }
 
 TSession::~TSession() {

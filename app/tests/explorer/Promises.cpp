@@ -104,9 +104,12 @@ TCheck NothingLost(TSession& s, const TSnapshot& after) {
 TCheck NoFileUnasked(TSession& s, const TSnapshot& after) {
     // Commands that save the data set as they are built to (the optimal and
     // ideal runs, the gas spread time and the reverse-mode runs save first).
-    static const std::set<std::string> saving = {"Save",           "SaveReopen",  "Optimal",
-                                                 "Ideal",          "GasTime",     "ReportMenu",
-                                                 "ReverseNatural", "ReverseFire", "ReverseGasTime"};
+    // The data window's file menu, the libraries' and the symbol editor's
+    // Save.
+    static const std::set<std::string> saving = {
+        "Save",       "SaveReopen",     "Optimal",     "Ideal",          "GasTime",
+        "ReportMenu", "ReverseNatural", "ReverseFire", "ReverseGasTime", "DataFileMenu",
+        "Library",    "SymbolEditor"};
     bool saves = saving.count(s.command->name) > 0;
     for (const std::string& a : s.agreed) saves |= a.rfind("Yes ", 0) == 0 && Has(a, "Сохран");
     s.known.insert(s.named.begin(), s.named.end());
@@ -140,6 +143,11 @@ TCheck NoFileUnasked(TSession& s, const TSnapshot& after) {
         for (const std::string& given : s.known)
             allowed |= saves && ofSet.count(LowerCase(ExtractFileExt(given))) &&
                        ChangeFileExt(path, "") == ChangeFileExt(given, "");
+        // The fan and device libraries are the program's own files, saved
+        // under their one name, also by the fan library's import, which
+        // saves what it read.
+        allowed |= (saves || std::string_view(s.command->name) == "HiddenImport") &&
+                   f.parent_path() == s.folder.dir && f.extension() == ".bib";
         for (const std::string& report : {s.before.reportName, after.reportName})
             allowed |= saves && path == report && s.known.count(report);
         if (allowed) s.known.insert(path);
