@@ -119,7 +119,6 @@ struct DrawingCompanionsTest : SampleProgramTest {
     void Run(const char* action, const char* file = nullptr) {
         W().DrawingModified = false;
         DataWindowController().ClearModified();
-        W().NoteSavedState();
         if (file) dialogs.Answer(File(file), 1);
         QAction* a = p->IDrawWinForm->Action(action) ? Action(action) : p->Form1->Action(action);
         a->setEnabled(true);
@@ -916,6 +915,8 @@ TEST_F(DrawingCompanionsTest, EveryCommandAfterAFireLeavesOneTaskShown) {
         ASSERT_NO_FATAL_FAILURE(Fire());
         Trigger("FireVetvi");
         Trigger("WayWorker");
+        // The fire's plan and table edits as saved: the ways out ask nothing.
+        W().NoteSavedState();
         messages.AllowAny();
         c.run(*this);
         messages.AllowAny(false);

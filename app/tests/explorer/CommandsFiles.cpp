@@ -54,11 +54,13 @@ void SaveReopen(TSession& s) {
     // What the save wrote, taken as it was written.
     auto saved = s.written.find(name);
     if (s.W().DrawingModified || saved == s.written.end()) return;
-    const std::string image = saved->second;
     s.dialogs.Answer(name, 1);
     s.named.push_back(name);
     s.Trigger("Open1");
-    if (s.W().CurrentFileName() == name) s.reopenedFrom = image;
+    // A "Да" at the Open's own question (initial data still unsaved, say)
+    // saves the drawing once more: the file holds what that save wrote.
+    saved = s.written.find(name);
+    if (s.W().CurrentFileName() == name) s.reopenedFrom = saved->second;
 }
 
 // A bookmark's drawing is named as a dialog would name it.
