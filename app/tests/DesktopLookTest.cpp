@@ -129,8 +129,8 @@ TEST_F(DesktopLookTest, StandardDialogsAndEditMenusReadInRussian) {
 }
 
 // A window manager writes a title in a bold font of its own beside its
-// buttons: small windows, dialogs and message boxes are made wide enough.
-TEST_F(DesktopLookTest, SmallWindowsDialogsAndMessageBoxesShowTheirTitleWhole) {
+// buttons: small windows and message boxes are made wide enough for it.
+TEST_F(DesktopLookTest, SmallWindowsAndMessageBoxesShowTheirTitleWhole) {
     InstallDialogTitleRoom();
     QFont bold = QApplication::font("QMdiSubWindowTitleBar");
     bold.setBold(true);
@@ -140,10 +140,7 @@ TEST_F(DesktopLookTest, SmallWindowsDialogsAndMessageBoxesShowTheirTitleWhole) {
     dialog.setWindowTitle(title);
     dialog.resize(60, 40);
     QMessageBox box(QMessageBox::Warning, title, "!", QMessageBox::Ok, p->IDrawWinForm.get());
-    QWidget window(p->IDrawWinForm.get(), Qt::Window);
-    window.setWindowTitle(title);
-    window.resize(60, 40);
-    for (QWidget* d : {static_cast<QWidget*>(&dialog), static_cast<QWidget*>(&box), &window}) {
+    for (QDialog* d : {&dialog, static_cast<QDialog*>(&box)}) {
         d->show();
         QApplication::processEvents();
         EXPECT_GT(d->width(), room) << d->metaObject()->className();

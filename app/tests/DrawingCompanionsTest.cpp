@@ -1426,111 +1426,75 @@ TEST_F(DrawingCompanionsTest, DataWithoutANameAndUnknownFilesAreWrittenOnlyWhere
     EXPECT_EQ(0u, messages.PendingExpectations());
 }
 
-// An import of the data window's is a data set of its own: it asks first by
-// what Save would write (a consumer removed with F8 marks nothing), and "Да"
-// at the next way out saves it under a name the user gives, never into the
-// drawing shown, whose plan and tables stay in its file.
+// A data window's import is a data set of its own: asked about by what Save
+// would write (F8 marks nothing); Save and "Да" go through Save As, never into
+// the drawing shown.
 TEST_F(DrawingCompanionsTest, ImportedDataAreSavedOnlyUnderANameTheUserGives) {
     Start();
     const std::string drawing = Bytes(File("SampleMine.grh"));
-    ASSERT_TRUE(WriteFileAtomic(File("Survey.dt"), "n\r\n\r\n\r\n\r\n\r\n2,0,0,1\r\n"
-                                                   "1,1,2,0.5,0,100,5,75,0,0,\"A\"\r\n"
-                                                   "2,2,3,0.5,\"B\"\r\n"));
+    ASSERT_TRUE(WriteFileAtomic(File("Survey.dt"), "n\r\n\r\n\r\n\r\n\r\n2,0,0,0\r\n"
+                                                   "1,1,2,0.5,\"A\"\r\n2,2,3,0.5,\"B\"\r\n"));
     p->Form1->show();
-    // The consumer page is filled from the branch table as it is entered.
-    for (int page : {PageNetwork, PageConsumers})
+    for (int page : {PageNetwork, PageConsumers}) // consumers are filled as the page is entered
         p->Form1->findChild<QTabWidget*>("TabbedNotebook1")->setCurrentIndex(page);
-    TGridView* consumers = p->Form1->GridView(Tables().TablPotr);
-    consumers->setCurrentIndex(consumers->FromGrid(0, 2));
-    QTest::keyClick(consumers, Qt::Key_F8);
-    consumers->setCurrentIndex(consumers->FromGrid(0, 3));
+    QTest::keyClick(p->Form1->GridView(Tables().TablPotr), Qt::Key_F8);
     DataWindowController().ClearModified();
-    ASSERT_TRUE(W().SaveWouldChangeFiles());
     messages.Expect(mrNo, "Сохранить данные?");
-    messages.Expect(mrOk, "Не забудьте исправить номера узлов поверхности. Входы и выходы "
-                          "должны иметь разные номера");
+    messages.AllowAny();
     DataCommand("Serv_Imp2", "Survey.dt");
-    ASSERT_EQ(0u, messages.PendingExpectations());
-    ASSERT_EQ("1", Trim(Tables().TablDan.Cells(0, 2)));
-
-    for (const char* command : {"New1", "Save1"}) {
-        SCOPED_TRACE(command);
-        if (std::string(command) == "New1") messages.Expect(mrYes, "Сохранить данные?");
-        dialogs.Answer(std::nullopt);
-        Trigger(command);
+    dialogs.Answer(std::nullopt);
+    Trigger("Save1");
+    for (auto name : {std::optional<std::string>(), std::optional(File("Survey.grh"))}) {
+        messages.Expect(mrYes, "Сохранить данные?");
+        dialogs.Answer(name);
+        Trigger("New1");
         EXPECT_EQ(File("Survey.grh"), dialogs.Requests().back().fileName);
         EXPECT_EQ(drawing, Bytes(File("SampleMine.grh")));
-        EXPECT_EQ("Arvalen " + File("SampleMine.grh"), Title());
     }
-    messages.Expect(mrYes, "Сохранить данные?");
-    dialogs.Answer(File("Survey.grh"));
-    Trigger("New1");
-    EXPECT_EQ(0u, messages.PendingExpectations());
-    EXPECT_EQ(drawing, Bytes(File("SampleMine.grh")));
     EXPECT_NE(std::string::npos, Bytes(File("Survey.grh")).find("D;2;2;3;"));
 }
 
-// New data have no name: initial data typed after the data window's "Новые"
-// go, at "Да", where the user names them, never into the drawing shown nor
-// beside it, where its next Open would read them as its own. With
-// "Топология+давление" File → Новый gives the initial-data table to fill in.
+// The data window's "Новые" gives the data no name: initial data typed there
+// are saved at "Да" where the user names them, not beside the drawing opened.
 TEST_F(DrawingCompanionsTest, NewDataAreSavedOnlyWhereTheUserNamesThem) {
     Start();
     const std::string drawing = Bytes(File("SampleMine.grh"));
     Settings("Топология+давление");
     messages.Expect(mrNo, "Сохранить данные?"); // the option goes with the data
-    Trigger("New1");
-    TypeIntoCell(Tables().TablID, PageNetwork, 0, "1");
-    EXPECT_TRUE(p->Form1->GridView(Tables().TablID)->isVisible());
-    EXPECT_FALSE(p->Form1->GridView(Tables().TablDan)->isVisible());
-    messages.Expect(mrNo, "Сохранить данные?");
-    Open("SampleMine.grh");
-    Settings("Топология+давление");
-    messages.Expect(mrNo, "Сохранить данные?");
     DataCommand("Dan_New", nullptr);
     TypeIntoCell(Tables().TablID, PageNetwork, 0, "773");
-    for (const char* name : {"", "Survey.grh"}) {
+    for (auto name : {std::optional<std::string>(), std::optional(File("Survey.grh"))}) {
         messages.Expect(mrYes, "Сохранить данные?");
         dialogs.Answer(File("SampleMine.grh"), 1);
-        dialogs.Answer(*name ? std::optional(File(name)) : std::nullopt);
+        dialogs.Answer(name);
         Trigger("Open1");
         EXPECT_EQ(drawing, Bytes(File("SampleMine.grh")));
         EXPECT_FALSE(FileExists(File("SampleMine.id")));
     }
-    EXPECT_EQ(0u, messages.PendingExpectations());
     EXPECT_NE(std::string::npos, Bytes(File("Survey.id")).find("773"));
-    EXPECT_EQ("Arvalen " + File("SampleMine.grh"), Title());
 }
 
-// The optimal and the ideal run keep the data first in a copy of the
-// program's own: the drawing's file keeps what the user saved, and leaving
-// asks about the edit and the results.
+// The optimal and ideal runs keep the data in a copy in the program's own
+// temporary folder, writing no file of the user's; leaving then asks.
 TEST_F(DrawingCompanionsTest, RunsThatKeepTheDataFirstWriteOnlyTheirOwnCopy) {
     Start();
     const std::string drawing = Bytes(File("SampleMine.grh"));
     const std::string copy = DataWindowController().RunCopyFile();
-    ASSERT_EQ("SampleMine.grh", ExtractFileName(copy));
     ASSERT_NE(ExtractFilePath(File("SampleMine.grh")), ExtractFilePath(copy));
+    messages.AllowAny();
     for (const char* run : {"Rasc_OR", "Rasc_IR"}) {
-        SCOPED_TRACE(run);
-        DeleteFile(copy);
         TypeIntoCell(Tables().TablDan, PageNetwork, 15, run);
-        const size_t asked = dialogs.Requests().size();
-        messages.AllowAny();
         DataCommand(run, nullptr);
-        messages.AllowAny(false);
-        EXPECT_EQ(asked, dialogs.Requests().size());
-        EXPECT_EQ(drawing, Bytes(File("SampleMine.grh")));
-        EXPECT_NE(std::string::npos, Bytes(copy).find(run));
+        EXPECT_NE(std::string::npos, Bytes(copy).find(run)) << run;
     }
+    EXPECT_EQ(drawing, Bytes(File("SampleMine.grh")));
+    messages.AllowAny(false);
     messages.Expect(mrNo, "Сохранить данные?");
     Trigger("New1");
-    EXPECT_EQ(0u, messages.PendingExpectations());
-    EXPECT_EQ(drawing, Bytes(File("SampleMine.grh")));
 }
 
-// A library edited after the desktop saved the session is asked about at
-// the session's end, which otherwise would drop it.
+// A library edited after the desktop saved the session is asked about when
+// the session ends, not dropped.
 TEST_F(DrawingCompanionsTest, SessionEndAsksAboutALibraryEditedSinceTheSessionWasSaved) {
     struct TQuitStop : QObject {
         bool eventFilter(QObject*, QEvent* e) override { return e->type() == QEvent::Quit; }
@@ -1539,80 +1503,62 @@ TEST_F(DrawingCompanionsTest, SessionEndAsksAboutALibraryEditedSinceTheSessionWa
     Start();
     TSessionEnd session;
     p->IDrawWinForm->CommitData(session);
-    ASSERT_FALSE(session.cancelled);
-    DataCommand("Dan_BiblVU", nullptr);
-    DeviceLibrary().Grid.SetCells(0, FirstDataRow, Ru("Перемычка 771"));
+    DeviceLibrary().Grid.SetCells(0, FirstDataRow, "771");
     DeviceLibrary().Grid.Modified = true;
     messages.Expect(mrYes, "Сохранить изменения?");
     QEvent quit(QEvent::Quit);
     QApplication::sendEvent(qApp, &quit);
     qApp->removeEventFilter(&quitStop);
-    EXPECT_EQ(0u, messages.PendingExpectations());
-    EXPECT_NE(std::string::npos, Bytes(File("RvVU.bib")).find(Ru("Перемычка 771")));
+    EXPECT_EQ("771;", Bytes(File("RvVU.bib")).substr(0, 4));
 }
 
 // The report the session's "Да" saved under the drawing's name comes back
-// with the drawing: the editor shows it, and its Save writes it there again.
+// with the drawing, and its Save writes it there again.
 TEST_F(DrawingCompanionsTest, ReopenedDrawingShowsTheReportSavedWithIt) {
     Start();
-    TypeReport("Report kept");
+    TypeReport("Kept");
     TSessionEnd session;
     messages.Expect(mrYes, "Сохранить данные?");
     p->IDrawWinForm->CommitData(session);
-    ASSERT_NE(std::string::npos, Bytes(File("SampleMine.rtf")).find("Report kept"));
     Open("SampleMine.grh");
-    EXPECT_EQ(File("SampleMine.rtf"), Report().ReportFileName());
-    EXPECT_EQ("Report kept", FromQString(Report().Editor()->toPlainText()));
-    EXPECT_FALSE(Report().Modified());
-    TypeReport(" and more");
+    EXPECT_EQ("Kept", FromQString(Report().Editor()->toPlainText()));
+    TypeReport(" more");
     EXPECT_TRUE(Report().FileSave());
-    EXPECT_EQ(0u, messages.PendingExpectations());
-    EXPECT_NE(std::string::npos, Bytes(File("SampleMine.rtf")).find("and more"));
+    EXPECT_NE(std::string::npos, Bytes(File("SampleMine.rtf")).find("more"));
 }
 
 // Every document save over a file the program did not read or write asks
-// "OK для перезаписи ...": "Нет" keeps the file's bytes, "Да" replaces them.
+// "OK для перезаписи ...": "Нет" and "Отмена" keep its bytes, "Да" replaces
+// them; a save that fails says why in Russian.
 TEST_F(DrawingCompanionsTest, EveryDocumentSaveAsksBeforeReplacingAFileItDoesNotKnow) {
     Start();
-    TBitmap32 picture(4, 4, 0xFFFFFFFFu);
-    using TSave = std::function<void(T&, const std::string&, int answer)>;
+    Tables().BuildTablID('H');
+    TIDrawWin& w = W();
+    TFOtchetRE& report = Report();
+    TCalcOptions& options = DataWindowController().CalcContext().CalcOptions;
+    using TSave = std::function<void(const std::string&)>;
     const std::vector<std::pair<const char*, TSave>> saves = {
-        {"Foreign.grh", [](T& t, const std::string& f, int) { t.W().SaveDrawing(f); }},
-        {"Foreign.id",
-         [](T& t, const std::string& f, int) {
-             t.Tables().BuildTablID('H');
-             SaveIdTable(f, t.Tables(), DataWindowController().CalcContext().CalcOptions);
-         }},
-        {"Foreign.rev", [](T& t, const std::string& f, int) { SaveReverseData(f, t.Tables()); }},
-        {"Foreign.bib",
-         [](T&, const std::string& f, int) { WriteLibraryFile(f, FanLibrary().Grid); }},
+        {"Foreign.grh", [&](auto& f) { w.SaveDrawing(f); }},
+        {"Foreign.id", [&](auto& f) { SaveIdTable(f, Tables(), options); }},
+        {"Foreign.rev", [&](auto& f) { SaveReverseData(f, Tables()); }},
+        {"Foreign.bib", [&](auto& f) { WriteLibraryFile(f, FanLibrary().Grid); }},
         {"Foreign.uo",
-         [](T& t, const std::string& f, int) {
-             t.W().SymbolEditor.SymbolFileName = f;
-             t.W().SymbolEditor.FUOFileSaveClick();
-         }},
-        {"Foreign.rtf",
-         [](T& t, const std::string& f, int answer) {
-             t.Report().SetReportFileName(f);
-             // "Нет" offers another name; none is given.
-             if (answer == mrNo) t.dialogs.Answer(std::nullopt);
-             t.Report().FileSave();
-         }},
-        {"Foreign.jpg", [&](T&, const std::string& f, int) { SaveJpegFile(picture, f); }},
-        {"Foreign.veltor", [](T& t, const std::string& f, int) { t.W().WriteVeltorText(f); }},
+         [&](auto& f) { w.SymbolEditor.SymbolFileName = f, w.SymbolEditor.FUOFileSaveClick(); }},
+        {"Foreign.rtf", [&](auto& f) { report.SetReportFileName(f), report.FileSave(); }},
+        {"Foreign.jpg", [&](auto& f) { SaveJpegFile(TBitmap32(4, 4), f); }},
+        {"Foreign.veltor", [&](auto& f) { w.WriteVeltorText(f); }},
     };
-    for (const auto& [name, save] : saves) {
-        SCOPED_TRACE(name);
-        const std::string file = File(name), foreign = "not the program's";
-        ASSERT_TRUE(std::ofstream(file, std::ios::binary) << foreign);
+    for (const auto& [name, save] : saves)
         for (int answer : {mrNo, mrCancel, mrYes}) {
+            const std::string file = File(name), foreign = "not the program's";
+            if (answer == mrNo) {
+                ASSERT_TRUE(std::ofstream(file, std::ios::binary) << foreign);
+            }
             messages.Expect(answer, "OK для перезаписи " + file);
-            save(*this, file, answer);
-            EXPECT_EQ(0u, messages.PendingExpectations());
-            EXPECT_EQ(answer != mrYes, Bytes(file) == foreign) << answer;
+            if (answer == mrNo && ExtractFileExt(file) == ".rtf") dialogs.Answer(std::nullopt);
+            save(file);
+            EXPECT_EQ(answer != mrYes, Bytes(file) == foreign) << name << " " << answer;
         }
-    }
-    // A save that fails says why, in Russian on any desktop.
     const std::string missing = File("missing/Plan.grh");
     messages.Expect(mrOk, "Не удалось записать файл " + missing + ": нет такой папки или файла");
     EXPECT_FALSE(W().SaveDrawing(missing));

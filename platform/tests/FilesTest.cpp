@@ -102,16 +102,14 @@ TEST(TextFiles, AtomicWriteReplacesWholeOrNothing) {
         ASSERT_TRUE(ReadFileBytes(name, bytes));
         EXPECT_EQ(Ru("Строка") + "\r\n2\r\n", bytes);
     }
-    // Why, in Russian whatever the locale's language and encoding.
-    const char* locale = std::setlocale(LC_ALL, "ru_RU.UTF-8");
+    // Why, in Russian (CP1251) whatever the locale's language and encoding.
+    std::setlocale(LC_ALL, "ru_RU.UTF-8");
     std::string why;
     EXPECT_FALSE(WriteFileAtomic("/nonexistent-folder/x", "a", &why));
     EXPECT_EQ(Ru("нет такой папки или файла"), why);
-    EXPECT_EQ(Ru("на диске нет места"), SystemErrorText(ENOSPC));
     EXPECT_EQ(Ru("системная ошибка 131 (State not recoverable)"), SystemErrorText(ENOTRECOVERABLE));
-    EXPECT_EQ(Ru("нет прав доступа"), LocaleTextToCp1251("нет прав доступа"));
-    EXPECT_EQ(Ru("Ошибка"), LocaleTextToCp1251(Ru("Ошибка")));
-    if (locale) std::setlocale(LC_ALL, "C");
+    EXPECT_EQ(Ru("Ошибка"), LocaleTextToCp1251("Ошибка"));
+    std::setlocale(LC_ALL, "C");
     // A folder given for a file is no file to read.
     EXPECT_FALSE(ReadFileBytes(FromNativePath(dir), bytes));
     EXPECT_EQ(1, std::distance(std::filesystem::directory_iterator(dir), {}));

@@ -135,8 +135,7 @@ TEST_F(ExcelExport, FireSheetWrapsBodyAndWidensNameAndReversalColumns) {
     const std::string file = Run(TOfficeProgram::Excel, TOfficeReport::FireStability);
     TXlsxRead x = ReadXlsx(file);
     ASSERT_TRUE(x.Ok);
-    // Printed on A4 one page wide: the reversal column is never alone on a
-    // second page.
+    // On A4 one page wide: the reversal column is never alone on a page.
     std::string sheet;
     ASSERT_TRUE(ReadZipPart(file, "xl/worksheets/sheet1.xml", sheet));
     for (const char* setUp :
@@ -150,8 +149,8 @@ TEST_F(ExcelExport, FireSheetWrapsBodyAndWidensNameAndReversalColumns) {
     // at least as many lines as the column's width goes into the text.
     for (int col = 1; col <= 7; ++col) {
         const std::string& text = x.At(4, col)->Text; // UTF-8
-        const double chars =
-            std::count_if(text.begin(), text.end(), [](char ch) { return (ch & 0xC0) != 0x80; });
+        const double chars = std::count_if(text.begin(), text.end(),
+                                           [](char ch) { return (ch & 0xC0) != 0x80; });
         EXPECT_GE(x.RowHeights[4], 15 * std::ceil(chars / x.ColumnWidths[col])) << col;
     }
     EXPECT_GE(x.RowHeights[4], 35);
