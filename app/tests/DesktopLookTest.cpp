@@ -129,22 +129,20 @@ TEST_F(DesktopLookTest, StandardDialogsAndEditMenusReadInRussian) {
 }
 
 // A window manager writes a title in a bold font of its own beside its
-// buttons: small windows and message boxes are made wide enough for it.
+// buttons: a small window or message box is made wide enough for it.
 TEST_F(DesktopLookTest, SmallWindowsAndMessageBoxesShowTheirTitleWhole) {
     InstallDialogTitleRoom();
     QFont bold = QApplication::font("QMdiSubWindowTitleBar");
     bold.setBold(true);
     const QString title = QString::fromUtf8("Схема вентиляции");
-    const int room = QFontMetrics(bold).horizontalAdvance(title) + 100;
     QDialog dialog(p->IDrawWinForm.get());
-    dialog.setWindowTitle(title);
-    dialog.resize(60, 40);
     QMessageBox box(QMessageBox::Warning, title, "!", QMessageBox::Ok, p->IDrawWinForm.get());
     for (QDialog* d : {&dialog, static_cast<QDialog*>(&box)}) {
+        d->setWindowTitle(title);
+        d->resize(60, 40);
         d->show();
         QApplication::processEvents();
-        EXPECT_GT(d->width(), room) << d->metaObject()->className();
-        d->hide();
+        EXPECT_GT(d->width(), QFontMetrics(bold).horizontalAdvance(title) + 100);
     }
     InstallDialogTitleRoom(false);
 }

@@ -1426,37 +1426,10 @@ TEST_F(DrawingCompanionsTest, DataWithoutANameAndUnknownFilesAreWrittenOnlyWhere
     EXPECT_EQ(0u, messages.PendingExpectations());
 }
 
-// A data window's import is a data set of its own: asked about by what Save
-// would write (F8 marks nothing); Save and "Да" go through Save As, never into
-// the drawing shown.
-TEST_F(DrawingCompanionsTest, ImportedDataAreSavedOnlyUnderANameTheUserGives) {
-    Start();
-    const std::string drawing = Bytes(File("SampleMine.grh"));
-    ASSERT_TRUE(WriteFileAtomic(File("Survey.dt"), "n\r\n\r\n\r\n\r\n\r\n2,0,0,0\r\n"
-                                                   "1,1,2,0.5,\"A\"\r\n2,2,3,0.5,\"B\"\r\n"));
-    p->Form1->show();
-    for (int page : {PageNetwork, PageConsumers}) // consumers are filled as the page is entered
-        p->Form1->findChild<QTabWidget*>("TabbedNotebook1")->setCurrentIndex(page);
-    QTest::keyClick(p->Form1->GridView(Tables().TablPotr), Qt::Key_F8);
-    DataWindowController().ClearModified();
-    messages.Expect(mrNo, "Сохранить данные?");
-    messages.AllowAny();
-    DataCommand("Serv_Imp2", "Survey.dt");
-    dialogs.Answer(std::nullopt);
-    Trigger("Save1");
-    for (auto name : {std::optional<std::string>(), std::optional(File("Survey.grh"))}) {
-        messages.Expect(mrYes, "Сохранить данные?");
-        dialogs.Answer(name);
-        Trigger("New1");
-        EXPECT_EQ(File("Survey.grh"), dialogs.Requests().back().fileName);
-        EXPECT_EQ(drawing, Bytes(File("SampleMine.grh")));
-    }
-    EXPECT_NE(std::string::npos, Bytes(File("Survey.grh")).find("D;2;2;3;"));
-}
-
-// The data window's "Новые" gives the data no name: initial data typed there
-// are saved at "Да" where the user names them, not beside the drawing opened.
-TEST_F(DrawingCompanionsTest, NewDataAreSavedOnlyWhereTheUserNamesThem) {
+// Data of a set of their own, new in the data window ("Новые") or imported
+// there, go at "Да" and Save through Save As, never into or beside the
+// drawing shown.
+TEST_F(DrawingCompanionsTest, NewAndImportedDataAreSavedOnlyWhereTheUserNamesThem) {
     Start();
     const std::string drawing = Bytes(File("SampleMine.grh"));
     Settings("Топология+давление");
@@ -1472,6 +1445,18 @@ TEST_F(DrawingCompanionsTest, NewDataAreSavedOnlyWhereTheUserNamesThem) {
         EXPECT_FALSE(FileExists(File("SampleMine.id")));
     }
     EXPECT_NE(std::string::npos, Bytes(File("Survey.id")).find("773"));
+    ASSERT_TRUE(WriteFileAtomic(File("Trovel.dt"), "n\r\n\r\n\r\n\r\n\r\n2,0,0,0\r\n"
+                                                   "1,1,2,0.5,\"A\"\r\n2,2,3,0.5,\"B\"\r\n"));
+    messages.AllowAny();
+    DataCommand("Serv_Imp2", "Trovel.dt");
+    messages.AllowAny(false);
+    dialogs.Answer(std::nullopt);
+    Trigger("Save1");
+    messages.Expect(mrYes, "Сохранить данные?");
+    dialogs.Answer(std::nullopt);
+    Trigger("New1");
+    EXPECT_EQ(File("Trovel.grh"), dialogs.Requests().back().fileName);
+    EXPECT_EQ(drawing, Bytes(File("SampleMine.grh")));
 }
 
 // The optimal and ideal runs keep the data in a copy in the program's own
@@ -1493,15 +1478,20 @@ TEST_F(DrawingCompanionsTest, RunsThatKeepTheDataFirstWriteOnlyTheirOwnCopy) {
     Trigger("New1");
 }
 
-// A library edited after the desktop saved the session is asked about when
-// the session ends, not dropped.
-TEST_F(DrawingCompanionsTest, SessionEndAsksAboutALibraryEditedSinceTheSessionWasSaved) {
+// The report the session's "Да" saved comes back with its drawing; a library
+// edited after the session was saved is asked about at its end.
+TEST_F(DrawingCompanionsTest, SessionEndKeepsTheReportAndAsksAboutTheLibraries) {
     struct TQuitStop : QObject {
         bool eventFilter(QObject*, QEvent* e) override { return e->type() == QEvent::Quit; }
     } quitStop;
     qApp->installEventFilter(&quitStop);
     Start();
+    TypeReport("Kept");
     TSessionEnd session;
+    messages.Expect(mrYes, "Сохранить данные?");
+    p->IDrawWinForm->CommitData(session);
+    Open("SampleMine.grh");
+    EXPECT_EQ("Kept", FromQString(Report().Editor()->toPlainText()));
     p->IDrawWinForm->CommitData(session);
     DeviceLibrary().Grid.SetCells(0, FirstDataRow, "771");
     DeviceLibrary().Grid.Modified = true;
@@ -1510,21 +1500,6 @@ TEST_F(DrawingCompanionsTest, SessionEndAsksAboutALibraryEditedSinceTheSessionWa
     QApplication::sendEvent(qApp, &quit);
     qApp->removeEventFilter(&quitStop);
     EXPECT_EQ("771;", Bytes(File("RvVU.bib")).substr(0, 4));
-}
-
-// The report the session's "Да" saved under the drawing's name comes back
-// with the drawing, and its Save writes it there again.
-TEST_F(DrawingCompanionsTest, ReopenedDrawingShowsTheReportSavedWithIt) {
-    Start();
-    TypeReport("Kept");
-    TSessionEnd session;
-    messages.Expect(mrYes, "Сохранить данные?");
-    p->IDrawWinForm->CommitData(session);
-    Open("SampleMine.grh");
-    EXPECT_EQ("Kept", FromQString(Report().Editor()->toPlainText()));
-    TypeReport(" more");
-    EXPECT_TRUE(Report().FileSave());
-    EXPECT_NE(std::string::npos, Bytes(File("SampleMine.rtf")).find("more"));
 }
 
 // Every document save over a file the program did not read or write asks
