@@ -252,6 +252,7 @@ public:
     void SetSurfaceNodeText(const std::string& text) override { surfaceNodes_ = text; }
     bool NodeMissingFromPlan(int node) const override;
     bool BranchRowTyped(int col, int row, const std::string& typed) override;
+    bool BranchRowRemoving(int row) override;
     void SetCalcGrids(TModGrid* branches, TModGrid* nodes) override;
     void IndexCalcDataGrids() override;
     void LinkBranchesToCalcData() override;
@@ -545,6 +546,17 @@ public:
     std::string GridPropCellText(int col, int row) const;
     void ApplyPropertyValue();
     void ReplaceNodeInBranchTable(const std::string& oldNumber, const std::string& newNumber);
+    // The drawn branch a row of the branch table describes: the figure of
+    // the row's number with the row's ends, else the one figure of that
+    // number; null for none, or several none of which has those ends.
+    TGBranch* DrawnBranchOfRow(int row) const;
+    // A branch or node renumbered: the tables and lists naming it follow.
+    void FollowBranchRenumber(int32_t from, int32_t to);
+    void FollowNodeRenumber(int32_t from, int32_t to);
+    // Property grid: one end of branch b set to another node standing at its
+    // point; only b's rows of the branch table follow. False when no node of
+    // that number stands there.
+    bool MoveEndToNodeThere(TGBranch& b, bool beginEnd, int32_t number);
     void GridPropFixedCellClick(int col, int row);
     void EditPropertyByMenu(int item);
     void BPicClick();

@@ -180,11 +180,20 @@ void TIDrawWin::DatagridKeyPress(char key) {
     if (e.number != b->number || e.row < branchGrid_->FixedRows()) return;
     const int column = Datagrid.Row();
     if (column < 0) return;
-    branchGrid_->SetCells(column, e.row, Datagrid.Cells(Datagrid.Col(), column));
-    branchGrid_->Modified = true;
+    const std::string text = Datagrid.Cells(Datagrid.Col(), column);
+    // Enter on an unchanged cell writes nothing: the table's cell keeps its
+    // exact value (a flow shown rounded).
+    const std::string before = branchGrid_->Cells(column, e.row);
+    if (text == before) return;
+    // As if typed into the table's cell: the same checks (a drawn branch's
+    // number and ends), renumbering and column form.
+    branchGrid_->SetEditText(column, e.row, text);
+    if (branchGrid_->Cells(column, e.row) != before) branchGrid_->Modified = true;
     // A new number or node in the row moves the branch in the index.
     IndexCalcDataGrids();
     LinkBranchesToCalcData();
+    // The page shows what the table took (a refused text goes back).
+    FillDatagridFromTable();
     Repaint();
 }
 

@@ -14,6 +14,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <map>
+#include <tuple>
 #include <unordered_map>
 
 namespace arv {
@@ -66,9 +68,15 @@ void TIDrawWin::IndexCalcDataGrids() {
 
 void TIDrawWin::LinkBranchesToCalcData() {
     const auto& index = WindowState().CalcBranchIndex;
-    // Later records win, as with duplicate numbers the last row does.
+    // Later records win, as with duplicate numbers the last row does; a
+    // number held by several branches (an import may give one number to two
+    // workings) links each figure to the row of its own ends.
     std::unordered_map<int32_t, int32_t> branchAt, nodeAt;
-    for (size_t i = 0; i < index.size(); ++i) branchAt[index[i].number] = static_cast<int32_t>(i);
+    std::map<std::tuple<int32_t, int32_t, int32_t>, int32_t> exactAt;
+    for (size_t i = 0; i < index.size(); ++i) {
+        branchAt[index[i].number] = static_cast<int32_t>(i);
+        exactAt[{index[i].number, index[i].beginNode, index[i].endNode}] = static_cast<int32_t>(i);
+    }
     for (size_t i = 0; i < NodeIndex.size(); ++i)
         nodeAt[NodeIndex[i].Number] = static_cast<int32_t>(i);
     const char kind = TableFlowKind();
@@ -81,17 +89,19 @@ void TIDrawWin::LinkBranchesToCalcData() {
         auto to = nodeAt.find(b->endNode);
         b->beginNodeLink = from == nodeAt.end() ? -1 : from->second;
         b->endNodeLink = to == nodeAt.end() ? -1 : to->second;
+        auto exact = exactAt.find({b->number, b->beginNode, b->endNode});
         auto it = branchAt.find(b->number);
         // The arrow shows only for a branch the tables hold.
         if (it == branchAt.end()) {
             b->Caption(5).b = -1;
             continue;
         }
-        b->Caption(1).b = it->second;
+        const int32_t at = exact != exactAt.end() ? exact->second : it->second;
+        b->Caption(1).b = at;
         // The arrow's value is the results copy of the position.
-        b->Caption(5).b = it->second;
+        b->Caption(5).b = at;
         if (branchGrid_) {
-            const int row = index[static_cast<size_t>(it->second)].row;
+            const int row = index[static_cast<size_t>(at)].row;
             // The column the flow label shows: the emergency flows after a
             // fire or a device failure.
             const int col = EmergencyFlowKind(kind) ? 12 : 11;

@@ -176,18 +176,32 @@ void TIDrawWin::ApplyPropertyValue() {
     case kPropBranch:
     case kPropBeginNode:
     case kPropEndNode: {
-        const int32_t number = f->IsBranch() ? static_cast<TGBranch*>(f)->number : 0;
-        if (doc.ApplyPropertyEdit(id, text, message)) {
+        auto* b = f->IsBranch() ? static_cast<TGBranch*>(f) : nullptr;
+        const bool endRow = id == kPropBeginNode || id == kPropEndNode;
+        const int32_t before = !b                     ? 0
+                               : id == kPropBranch    ? b->number
+                               : id == kPropBeginNode ? b->beginNode
+                                                      : b->endNode;
+        int32_t n = 0;
+        // The other node standing at the end's point (a shaft's other end)
+        // takes this branch's end alone; a free number renumbers the node.
+        if (b && endRow && TryStrToInt(text, n) &&
+            MoveEndToNodeThere(*b, id == kPropBeginNode, n)) {
+            DrawingModified = true;
+            Datagrid.SetCells(1, id == kPropBeginNode ? 1 : 2, text);
+            IndexCalcDataGrids();
+            LinkBranchesToCalcData();
+        } else if (doc.ApplyPropertyEdit(id, text, message)) {
             DrawingModified = true;
             if (id == kPropBranch) {
+                if (b->number != before) FollowBranchRenumber(before, b->number);
                 // The number may have added a table row: index and link again.
                 IndexCalcDataGrids();
                 LinkBranchesToCalcData();
-                if (f->IsBranch() && static_cast<TGBranch*>(f)->number != number)
-                    BranchesRenumbered({{number, static_cast<TGBranch*>(f)->number}});
-            } else if (id == kPropBeginNode || id == kPropEndNode) {
+            } else if (endRow) {
                 Datagrid.SetCells(1, id == kPropBeginNode ? 1 : 2, text);
-                ReplaceNodeInBranchTable(PropEntryValue, text);
+                const int32_t after = id == kPropBeginNode ? b->beginNode : b->endNode;
+                if (after != before) FollowNodeRenumber(before, after);
                 IndexCalcDataGrids();
             }
         } else {
@@ -236,96 +250,6 @@ void TIDrawWin::ApplyPropertyValue() {
         ShowProperties(false);
     }
     Repaint();
-}
-
-void TIDrawWin::ReplaceNodeInBranchTable(const std::string& oldNumber,
-                                         const std::string& newNumber) {
-    TStringGridModel* grid = WindowState().BranchGrid;
-    int oldValue = 0, newValue = 0;
-    // Cells are compared as numbers: the tables write them with and without
-    // leading blanks.
-    if (!grid || !TryStrToInt(Trim(oldNumber), oldValue) || !TryStrToInt(Trim(newNumber), newValue))
-        return;
-    for (int r = grid->FixedRows(); r < grid->RowCount(); ++r) {
-        for (int c = 1; c <= 2; ++c) {
-            int cell = 0;
-            if (TryStrToInt(Trim(grid->Cells(c, r)), cell) && cell == oldValue)
-                grid->SetCells(c, r, IntToStr(newValue));
-        }
-    }
-}
-
-} // namespace arv
-
-namespace arv {
-
-namespace {
-
-int32_t CellNumber(const TStringGridModel& grid, int col, int row, bool& ok) {
-    int32_t n = 0;
-    ok = TryStrToInt(Trim(grid.Cells(col, row)), n);
-    return n;
-}
-
-} // namespace
-
-// The plan draws the tables' network, so a typed number or end of a drawn
-// branch goes to its figure too, or is refused when the figure cannot follow.
-bool TIDrawWin::BranchRowTyped(int col, int row, const std::string& typed) {
-    TStringGridModel* grid = WindowState().BranchGrid;
-    if (!doc_ || !grid || row >= grid->RowCount()) return true;
-    TGCollFigure& doc = *doc_;
-    auto drawnAs = [&doc](int32_t number) -> TGBranch* {
-        for (int32_t i = 0; i < doc.Count(); ++i)
-            if (TGBranch* b = doc.BranchAt(i); b && b->number == number) return b;
-        return nullptr;
-    };
-    bool numbered = false;
-    const int32_t number = CellNumber(*grid, 0, row, numbered);
-    TGBranch* drawn = numbered && number > 0 ? drawnAs(number) : nullptr;
-    int32_t value = 0;
-    const bool whole = TryStrToInt(Trim(typed), value);
-    auto refuse = [](const std::string& text) {
-        MessageBox(text, "", TMsgButtons::Ok, TMsgIcon::Error);
-        return false;
-    };
-    if (col == 1 || col == 2) {
-        if (!drawn || (whole && value == (col == 1 ? drawn->beginNode : drawn->endNode)))
-            return true;
-        return refuse(Ru("Ветвь ") + IntToStr(number) +
-                      Ru(" есть на схеме: ее начальный и конечный узлы меняются на схеме, в "
-                         "свойствах ветви"));
-    }
-    if (col != 0) return true;
-    // In rows the plan does not draw, words and fractions stay the
-    // calculation's to refuse, as before.
-    if (!whole) return drawn ? refuse(DrawingMessages().invalidValue) : true;
-    if (drawn && value == number) return true;
-    // Numbers below 1 are the plan's marks of branches not numbered yet.
-    if (drawn && value < 1) return refuse(DrawingMessages().invalidValue);
-    bool inTable = false;
-    for (int r = grid->FixedRows(); r < grid->RowCount() && !inTable; ++r) {
-        bool ok = false;
-        inTable = r != row && CellNumber(*grid, 0, r, ok) == value && ok;
-    }
-    // Another drawn branch of that number keeps it, unless this row already
-    // describes that very branch (same ends) and none other does.
-    const TGBranch* other = value > 0 ? drawnAs(value) : nullptr;
-    bool begins = false, ends = false;
-    const bool sameEnds = other && CellNumber(*grid, 1, row, begins) == other->beginNode &&
-                          begins && CellNumber(*grid, 2, row, ends) == other->endNode && ends;
-    if ((inTable && (drawn || other)) || (other && (drawn || !sameEnds)))
-        return refuse(DrawingMessages().branchNumberUsed);
-    if (!drawn) return true;
-    drawn->number = value;
-    grid->SetCells(0, row, typed);
-    DrawingModified = true;
-    IndexCalcDataGrids();
-    LinkBranchesToCalcData();
-    BranchesRenumbered({{number, value}});
-    ShowProperties(false);
-    Repaint();
-    return true;
 }
 
 } // namespace arv

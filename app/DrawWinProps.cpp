@@ -41,10 +41,15 @@ std::string RectText(const TRect& r) {
     return Format("[%d,%d],[%d,%d]", {r.left, r.top, r.right, r.bottom});
 }
 
-// The branch table row of a branch number: the last index entry with it
-// wins, as the linking of branches does; -1 when the table has none.
-int BranchTableRowOf(int32_t number) {
+// The branch table row of a branch: the one it is linked to (of its own
+// ends where its number is held twice), else the last index entry of its
+// number, as the linking of branches does; -1 when the table has none.
+int BranchTableRowOf(const TGBranch& b) {
     const auto& index = WindowState().CalcBranchIndex;
+    const int32_t number = b.number, linked = b.Caption(1).b;
+    if (linked >= 0 && linked < static_cast<int32_t>(index.size()) &&
+        index[static_cast<size_t>(linked)].number == number)
+        return index[static_cast<size_t>(linked)].row;
     for (size_t i = index.size(); i-- > 0;)
         if (index[i].number == number) return index[i].row;
     return -1;
@@ -126,7 +131,7 @@ void TIDrawWin::ShowProperties(bool force) {
             set(kPropPhoto, b.image);
             set(kPropVisible, YesNo(b.schemeVisible[static_cast<size_t>(scheme)] == 1));
             set(kPropLayer, LayerName(doc, b.layer));
-            BranchTableRow = BranchTableRowOf(b.number);
+            BranchTableRow = BranchTableRowOf(b);
             ShowBranchStatus(b);
             break;
         }

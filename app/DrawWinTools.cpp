@@ -14,6 +14,7 @@
 #include "platform/Cp1251.h"
 #include "platform/Files.h"
 #include "platform/NumberFormat.h"
+#include "platform/NumberParse.h"
 #include "platform/Services.h"
 
 #include <algorithm>
@@ -117,12 +118,37 @@ void StartAt(TIDrawWin& w, TPoint s) {
     e.AnchorScreen = e.MovingScreen = s;
 }
 
+// Where several nodes stand at a branch end's point (a shaft's top and
+// bottom), the user says which one the end takes; the node last taken there
+// is offered, and Cancel takes it. 0 where at most one node stands.
+int32_t ChooseNodeAt(TIDrawWin& w, TPoint p) {
+    const std::vector<int32_t> there = w.Doc().nodes.NumbersAt(p);
+    if (there.size() < 2) return 0;
+    std::string list;
+    for (int32_t n : there) list += (list.empty() ? "" : ", ") + IntToStr(n);
+    const std::string offered = IntToStr(w.Doc().nodes.LastPickedAt(p));
+    for (;;) {
+        std::string answer = offered;
+        if (!InputQuery(Ru("Узел ветви"),
+                        Ru("В этой точке стоят узлы ") + list + Ru(". Номер узла ветви:"), answer))
+            return StrToIntDef(offered, 0);
+        int32_t n = 0;
+        if (TryStrToInt(Trim(answer), n) && std::count(there.begin(), there.end(), n)) return n;
+        MessageBox(Ru("В этой точке нет узла ") + Trim(answer) + Ru(". Узлы здесь: ") + list, "",
+                   TMsgButtons::Ok, TMsgIcon::Error);
+    }
+}
+
 // Branch line, ellipse, plain line: the second click makes the figure.
 void PressTwoPoint(TIDrawWin& w, TPoint s) {
     TEditState& e = w.Edit;
     e.LineRubberActive = !e.LineRubberActive;
     if (!e.LineRubberActive) {
-        AddTwoPointFigure(w.Doc(), KindOfMode(w.DrawMode), e.MovingPoint, e.AnchorPoint);
+        const int32_t kind = KindOfMode(w.DrawMode);
+        const bool branch = kind == kKindLine;
+        const int32_t first = branch ? ChooseNodeAt(w, e.MovingPoint) : 0;
+        const int32_t second = branch ? ChooseNodeAt(w, e.AnchorPoint) : 0;
+        AddTwoPointFigure(w.Doc(), kind, e.MovingPoint, e.AnchorPoint, first, second);
         Changed(w);
     }
     StartAt(w, s);
@@ -140,8 +166,11 @@ void PressVertex(TIDrawWin& w, TPoint s) {
     }
     if (e.VertexClickCount >= 2) {
         TGCollFigure& doc = w.Doc();
+        const bool branch = KindOfMode(w.DrawMode) == kKindPolyLine;
+        const int32_t from = branch && e.VertexClickCount == 2 ? ChooseNodeAt(w, e.AnchorPoint) : 0;
+        const int32_t to = branch ? ChooseNodeAt(w, e.MovingPoint) : 0;
         AddVertexClick(doc, KindOfMode(w.DrawMode), e.VertexClickCount, e.AnchorPoint,
-                       e.MovingPoint);
+                       e.MovingPoint, from, to);
         // The first segment is on the screen as the rubber line.
         if (e.VertexClickCount >= 3) w.RedrawPlan();
         doc.DoChange();

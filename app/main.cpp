@@ -11,8 +11,13 @@
 
 #include <QApplication>
 
+#include <clocale>
+
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
+    // The toolkit took the desktop's locale: the C library would write and
+    // read decimal commas. Every writer pins its own numbers besides.
+    std::setlocale(LC_NUMERIC, "C");
     arv::InstallDesktopLook();
     arv::InstallQtServices();
     // Pictures of the libraries, the plan and the photos are read through it.

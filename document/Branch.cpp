@@ -539,7 +539,7 @@ void TGPolyLine::EditVertex(TPoint from, TPoint to, const TBranchSetup& setup) {
         // node drawn where it now stands.
         if (nodes) {
             if (nodes->Valid(endIndex)) nodes->ReleaseNode(endNode, endIndex);
-            const auto e = nodes->AddNode(to, setup.endKind, 0);
+            const auto e = nodes->AddNode(to, setup.endKind, setup.endNode);
             endNode = e.number;
             endIndex = e.index;
         }

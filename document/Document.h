@@ -26,10 +26,12 @@
 namespace arv {
 
 // The view and the grid stay within +-kPlanLimit world units on each axis:
-// room for a mine file's plan (0..65535, imported at ten units a step).
-inline constexpr int64_t kPlanLimit = 1000000;
+// every coordinate a drawing file or an import can hold (int32), real survey
+// coordinates of millions of metres too.
+inline constexpr int64_t kPlanLimit = 2147483647;
 
 class TGBranch;
+class TStringGridModel;
 class TGUO;
 struct TBaseData;
 
@@ -279,6 +281,10 @@ public:
     // branch grid (added when it has none); the grid is marked modified. A
     // number another row holds is refused with the message.
     bool RenumberCurrentBranch(int32_t n, std::string& message);
+    // Another node standing at one end's point (a shaft's top and bottom are
+    // two nodes at one point) takes that end of the branch; false, nothing
+    // changed, when no node of that number stands there.
+    bool MoveBranchEndToNode(TGBranch& b, bool beginEnd, int32_t number);
     // Marks every branch whose number indexes an entry above 0.
     void MarkBranches(const std::vector<int32_t>& marks);
     // The PLA marks of branch i copied to the other branches of its position.
@@ -358,5 +364,11 @@ extern TGCollFigure* GDoc;
 // The network the plan draws: (number, begin node, end node) of every branch
 // figure, in figure order, the nodes as the node records it is attached to.
 std::vector<TBranchLink> PlanNetworkLinks(const TGCollFigure& doc);
+TBranchLink PlanLinkOf(const TGCollFigure& doc, const TGBranch& b);
+// The rows of the branch grid that describe the drawn branch: those of its
+// number and ends; without such a row, every row of its number unless
+// another figure carries that number too.
+std::vector<int32_t> RowsOfDrawnBranch(const TGCollFigure& doc, const TStringGridModel& grid,
+                                       const TGBranch& b);
 
 } // namespace arv

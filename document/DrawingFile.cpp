@@ -1,17 +1,23 @@
 #include "document/DrawingFile.h"
 
+#include "calc/files/NetworkDataText.h"
+
 #include "document/Branch.h"
 #include "document/Constants.h"
 #include "document/DrawingGlobals.h"
 #include "document/TextFigures.h"
 #include "document/WindowHost.h"
+#include "platform/Cp1251.h"
 #include "platform/Files.h"
+#include "platform/NumberFormat.h"
+#include "platform/NumberParse.h"
 #include "platform/Services.h"
 
 #include <algorithm>
 #include <cstring>
 #include <optional>
 #include <tuple>
+#include <unordered_map>
 
 namespace arv {
 
@@ -379,6 +385,48 @@ int32_t TGCollFigure::SaveToStream(TBinaryWriter& w, std::string_view networkDat
     return ClampI(counted + 4);
 }
 
+namespace {
+
+// Drawings written before the branch ends were stored: where several nodes
+// stand at one point (a shaft's top and bottom), the drawing's own branch
+// table says which of them a branch ends at. Each branch takes the ends of
+// the row of its number whose nodes stand at its end points; elsewhere an
+// end joins the node at its point, as such files were always read.
+void EndsFromBranchTable(const TGCollNode& nodes, std::string_view networkText,
+                         const std::vector<std::unique_ptr<TGCustomFigure>>& figures) {
+    std::unordered_multimap<int32_t, std::pair<int32_t, int32_t>> rows;
+    for (size_t at = 0; at < networkText.size();) {
+        size_t end = networkText.find('#', at);
+        if (end == std::string_view::npos) end = networkText.size();
+        std::string_view record = networkText.substr(at, end - at);
+        at = end + 1;
+        while (!record.empty() && (record.front() == '\r' || record.front() == '\n'))
+            record.remove_prefix(1);
+        if (record.size() < 2 || record[0] != 'D' || record[1] != ';') continue;
+        const std::vector<std::string> f = SplitFields(record.substr(2));
+        int32_t number = 0, begin = 0, finish = 0;
+        if (f.size() >= 3 && TryStrToInt(Trim(f[0]), number) && TryStrToInt(Trim(f[1]), begin) &&
+            TryStrToInt(Trim(f[2]), finish))
+            rows.emplace(number, std::make_pair(begin, finish));
+    }
+    for (const auto& f : figures) {
+        if (!f->IsBranch()) continue;
+        auto* b = static_cast<TGBranch*>(f.get());
+        int best = 0;
+        auto [from, to] = rows.equal_range(b->number);
+        for (auto it = from; it != to; ++it) {
+            const bool begins = nodes.IndexAt(it->second.first, b->Begin()) >= 0;
+            const bool ends = nodes.IndexAt(it->second.second, b->End()) >= 0;
+            if (int(begins) + int(ends) <= best) continue;
+            best = int(begins) + int(ends);
+            b->beginNode = begins ? it->second.first : 0;
+            b->endNode = ends ? it->second.second : 0;
+        }
+    }
+}
+
+} // namespace
+
 int32_t TGCollFigure::LoadFromStream(std::string_view bytes, std::string* networkDataText) {
     TWindowState& state = WindowState();
     TStagedDrawing s;
@@ -405,6 +453,10 @@ int32_t TGCollFigure::LoadFromStream(std::string_view bytes, std::string* networ
     TDrawingGlobals& g = DrawingGlobals();
     g = s.globals;
     g.SymbolLibraryText = s.symbolText.value_or(std::string());
+    size_t branchCount = 0;
+    for (auto& f : s.figures) branchCount += f->IsBranch() ? 1 : 0;
+    const bool endsKnown = branchCount == s.branchEnds.size();
+    if (!endsKnown) EndsFromBranchTable(nodes, s.networkText, s.figures);
     if (networkDataText) *networkDataText = std::move(s.networkText);
     state.PlaFolder = std::move(s.plaFolder);
     state.PhotoFolder = std::move(s.photoFolder);
@@ -412,9 +464,6 @@ int32_t TGCollFigure::LoadFromStream(std::string_view bytes, std::string* networ
 
     int missingSymbols = 0, missingPictures = 0;
     const std::string& missing = DrawingMessages().missingPrefix;
-    size_t branchCount = 0;
-    for (auto& f : s.figures) branchCount += f->IsBranch() ? 1 : 0;
-    const bool endsKnown = branchCount == s.branchEnds.size();
     size_t branchAt = 0;
     for (auto& f : s.figures) {
         f->doc = this;

@@ -282,18 +282,54 @@ std::vector<int32_t> BranchRows(const TStringGridModel& grid, int32_t n) {
 }
 } // namespace
 
+TBranchLink PlanLinkOf(const TGCollFigure& doc, const TGBranch& b) {
+    auto node = [&](int32_t index, int32_t stored) {
+        return doc.nodes.Valid(index) ? doc.nodes.Record(index).number : stored;
+    };
+    return {b.number, node(b.beginIndex, b.beginNode), node(b.endIndex, b.endNode)};
+}
+
 std::vector<TBranchLink> PlanNetworkLinks(const TGCollFigure& doc) {
     std::vector<TBranchLink> links;
-    for (int32_t i = 0; i < doc.Count(); ++i) {
-        const TGBranch* b = doc.BranchAt(i);
-        if (!b) continue;
-        auto node = [&](int32_t index, int32_t stored) {
-            return doc.nodes.Valid(index) ? doc.nodes.Record(index).number : stored;
-        };
-        links.push_back(
-            {b->number, node(b->beginIndex, b->beginNode), node(b->endIndex, b->endNode)});
-    }
+    for (int32_t i = 0; i < doc.Count(); ++i)
+        if (const TGBranch* b = doc.BranchAt(i)) links.push_back(PlanLinkOf(doc, *b));
     return links;
+}
+
+std::vector<int32_t> RowsOfDrawnBranch(const TGCollFigure& doc, const TStringGridModel& grid,
+                                       const TGBranch& b) {
+    const TBranchLink link = PlanLinkOf(doc, b);
+    std::vector<int32_t> rows = BranchRows(grid, b.number), same;
+    for (int32_t row : rows) {
+        int32_t begin = 0, end = 0;
+        if (TryStrToInt(Trim(grid.Cells(1, row)), begin) && begin == link.begin &&
+            TryStrToInt(Trim(grid.Cells(2, row)), end) && end == link.end)
+            same.push_back(row);
+    }
+    if (!same.empty()) return same;
+    // A number held twice (an import can give one number to two workings):
+    // the rows of the others are not this figure's to take.
+    for (int32_t i = 0; i < doc.Count(); ++i)
+        if (const TGBranch* other = doc.BranchAt(i);
+            other && other != &b && other->number == b.number)
+            return {};
+    return rows;
+}
+
+bool TGCollFigure::MoveBranchEndToNode(TGBranch& b, bool beginEnd, int32_t number) {
+    int32_t& endNumber = beginEnd ? b.beginNode : b.endNode;
+    int32_t& endIndex = beginEnd ? b.beginIndex : b.endIndex;
+    const int32_t target = nodes.IndexAt(number, beginEnd ? b.Begin() : b.End());
+    if (target < 0 || target == endIndex) return false;
+    const int32_t oldIndex = endIndex, oldNumber = endNumber;
+    ++nodes.Record(target).refCount;
+    endNumber = number;
+    endIndex = target;
+    // The end's old node goes with its last reference; the indices follow.
+    if (nodes.Valid(oldIndex)) nodes.ReleaseNode(oldNumber, oldIndex);
+    nodes.PickedAt(number, beginEnd ? b.Begin() : b.End());
+    DoChange();
+    return true;
 }
 
 bool TGCollFigure::RenumberCurrentBranch(int32_t n, std::string& message) {
@@ -318,8 +354,12 @@ bool TGCollFigure::RenumberCurrentBranch(int32_t n, std::string& message) {
         message = DrawingMessages().branchNumberUsed;
         return false;
     }
-    for (int32_t row : BranchRows(*grid, old)) grid->SetCells(0, row, IntToStr(n));
+    // Only this figure's own rows: another working of the same number keeps
+    // its row.
+    const std::vector<int32_t> own = RowsOfDrawnBranch(*this, *grid, *b);
+    for (int32_t row : own) grid->SetCells(0, row, IntToStr(n));
     b->number = n;
+    if (own.empty()) AddBranchFromData(n);
     grid->Modified = true;
     return true;
 }

@@ -37,17 +37,39 @@ int32_t TGCollNode::IndexAt(int32_t number, TPoint p) const {
     return -1;
 }
 
+std::vector<int32_t> TGCollNode::NumbersAt(TPoint p) const {
+    std::vector<int32_t> numbers;
+    for (const TNodeRecord& r : records_)
+        if (r.point == p) numbers.push_back(r.number);
+    return numbers;
+}
+
+void TGCollNode::PickedAt(int32_t number, TPoint p) {
+    if (const int32_t i = IndexAt(number, p); i >= 0) records_[i].picked = ++pickClock_;
+}
+
+int32_t TGCollNode::LastPickedAt(TPoint p) const {
+    const TNodeRecord* best = nullptr;
+    for (const TNodeRecord& r : records_)
+        if (r.point == p && (!best || r.picked > best->picked)) best = &r;
+    return best ? best->number : 0;
+}
+
 TGCollNode::TAdded TGCollNode::AddNode(TPoint p, int32_t kind, int32_t number) {
     Reserve();
     // A node is its number: a given number finds its record wherever it
     // stands (at this point first), so two nodes at one plan point, as a
     // shaft's top and bottom, stay two. Only an end without a number joins
-    // the node drawn at its point.
+    // the node drawn at its point: of several there, the one last picked.
     const bool numbered = number != 0 && number != -1;
     int32_t found = -1;
     for (int32_t i = 0; i < Count(); ++i) {
         const TNodeRecord& r = records_[i];
         if (numbered ? r.number != number : r.point != p) continue;
+        if (!numbered) {
+            if (found < 0 || r.picked > records_[found].picked) found = i;
+            continue;
+        }
         if (found < 0 || r.point == p) found = i;
         if (r.point == p) break;
     }

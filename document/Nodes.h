@@ -23,6 +23,9 @@ struct TNodeRecord {
     uint8_t shown = 1;
     int32_t kind = 0; // 0 node, 1 surface node
     uint8_t flag = 0; // leader under the number
+    // When a branch end last chose this node among others at its point
+    // (0: never). Not stored.
+    uint32_t picked = 0;
     // Figure indices of the branches ending here (no fixed cap).
     std::vector<int32_t> incident;
     // Branch numbers ending (incoming) and starting (outgoing) here, filled
@@ -55,6 +58,12 @@ public:
     int32_t IndexOfNumber(int32_t number) const;
     // The record with the number at exactly this point, -1 when none.
     int32_t IndexAt(int32_t number, TPoint p) const;
+    // Numbers of the records at exactly this point, in record order.
+    std::vector<int32_t> NumbersAt(TPoint p) const;
+    // A branch end took the node of that number at p: it is the one offered
+    // there next. The node last taken at p, else the first there; 0 for none.
+    void PickedAt(int32_t number, TPoint p);
+    int32_t LastPickedAt(TPoint p) const;
 
     struct TAdded {
         int32_t number;
@@ -102,6 +111,7 @@ public:
 private:
     void Reserve();
     std::vector<TNodeRecord> records_;
+    uint32_t pickClock_ = 0;
 };
 
 } // namespace arv

@@ -6,13 +6,30 @@
 
 namespace arv {
 
-TGCustomFigure* AddTwoPointFigure(TGCollFigure& doc, int32_t kind, TPoint first, TPoint second) {
+namespace {
+// A node number for an end only where that node stands at the end's point:
+// elsewhere the number would pull the end to another place.
+int32_t NodeThere(const TGCollFigure& doc, int32_t number, TPoint p) {
+    return number != 0 && doc.nodes.IndexAt(number, p) >= 0 ? number : 0;
+}
+
+void RememberEnds(TGCollFigure& doc, const TGBranch& b) {
+    doc.nodes.PickedAt(b.beginNode, b.Begin());
+    doc.nodes.PickedAt(b.endNode, b.End());
+}
+} // namespace
+
+TGCustomFigure* AddTwoPointFigure(TGCollFigure& doc, int32_t kind, TPoint first, TPoint second,
+                                  int32_t firstNode, int32_t secondNode) {
     switch (kind) {
     case kKindLine: {
-        auto* line = static_cast<TGLine*>(doc.AddFigure(kind));
         TBranchSetup s;
         s.colour = DrawingGlobals().DefLineColor;
+        s.beginNode = NodeThere(doc, firstNode, first);
+        s.endNode = NodeThere(doc, secondNode, second);
+        auto* line = static_cast<TGLine*>(doc.AddFigure(kind));
         line->SetGeometry(first, second, s, kGeometryAll);
+        if (s.beginNode != 0 || s.endNode != 0) RememberEnds(doc, *line);
         return line;
     }
     case kKindRectangle: {
@@ -36,7 +53,7 @@ TGCustomFigure* AddTwoPointFigure(TGCollFigure& doc, int32_t kind, TPoint first,
 }
 
 TGCustomFigure* AddVertexClick(TGCollFigure& doc, int32_t kind, int32_t click, TPoint from,
-                               TPoint to) {
+                               TPoint to, int32_t fromNode, int32_t toNode) {
     if ((kind != kKindPolyLine && kind != kKindPolygon) || click < 2 || click > kMaxToolClicks)
         return nullptr;
     TGCustomFigure* f = click == 2 ? doc.AddFigure(kind) : doc.CurrentFigure();
@@ -45,7 +62,11 @@ TGCustomFigure* AddVertexClick(TGCollFigure& doc, int32_t kind, int32_t click, T
     if (kind == kKindPolyLine) {
         TBranchSetup s;
         s.colour = DrawingGlobals().DefLineColor;
-        static_cast<TGPolyLine*>(f)->EditVertex(from, to, s);
+        s.beginNode = click == 2 ? NodeThere(doc, fromNode, from) : 0;
+        s.endNode = NodeThere(doc, toNode, to);
+        auto* line = static_cast<TGPolyLine*>(f);
+        line->EditVertex(from, to, s);
+        if (s.beginNode != 0 || s.endNode != 0) RememberEnds(doc, *line);
     } else {
         static_cast<TGPolygon*>(f)->AddPoint(from, to);
     }

@@ -2,6 +2,7 @@
 
 #include "graphlib/AnsiText.h"
 #include "graphlib/AttrSet.h"
+#include "graphlib/VStream.h"
 
 #include <algorithm>
 #include <memory>
@@ -217,6 +218,15 @@ void TAttrMap::ReadFromStream(TVStream& stream) {
             Error(kWrongStreamFormat);
         entries.push_back(e);
     }
+    // Holes in the layout become zeroed record bytes that no stream carries:
+    // bounded as the sets' gaps are, so a set of this map never holds more
+    // than a stream of it may.
+    int64_t extent = 0, covered = 0;
+    for (const TEntry& e : entries) {
+        extent = std::max<int64_t>(extent, int64_t{e.Offset} + AttrTypeSize(e.Type));
+        covered += AttrTypeSize(e.Type);
+    }
+    if (extent - covered > TVStream::kMaxUnstreamed) Error(kDataTooLarge, extent);
     // Two names for one attribute or overlapping values would make sets free
     // one value twice.
     std::vector<TEntry> byName = entries, byOffset = entries;

@@ -23,8 +23,6 @@ int64_t RecordEnd(const TAttrMap* map, int64_t count) {
             end = std::max<int64_t>(end, int64_t{map->OffsetAt(i)} + AttrTypeSize(map->TypeAt(i)));
     return end;
 }
-// The bytes of a record read from a stream that no streamed value covers.
-constexpr int64_t kMaxUnstreamedGap = 16 * 1024 * 1024;
 constexpr std::string_view kCantConvert = "Can't convert '%s' to float";
 
 // A WideString slot holds an 8-bit std::string when every character is below
@@ -521,11 +519,12 @@ void TAttrSet::ReadFromStream(TVStream& stream) {
     }
     // The record's bytes between its values are not streamed but zeroed
     // here; the stream's values must account for all but a bounded gap (what
-    // undefined attributes leave behind), so a far offset in a damaged map
-    // cannot make a few bytes of stream allocate a whole record.
+    // undefined attributes leave behind), bounded for the whole stream, so a
+    // far offset in a damaged map cannot make a few bytes of stream allocate
+    // whole records.
     int64_t streamed = 0;
     for (const TValue& v : values) streamed += AttrTypeSize(v.type);
-    if (length - streamed > kMaxUnstreamedGap) Error(kDataTooLarge, length);
+    stream.ChargeUnstreamed(length - streamed);
     TAttrSet scratch(FMap);
     scratch.EnsureLength(length);
     for (const TValue& v : values) {
@@ -541,6 +540,14 @@ void TAttrSet::ReadFromStream(TVStream& stream) {
     scratch.SetCount(length);
     ReleaseValues();
     SwapContents(scratch);
+}
+
+int64_t TAttrSet::UnstreamedBytes() const {
+    const int64_t length = std::min<int64_t>(FCount, RecordEnd(FMap, FCount));
+    int64_t streamed = 0;
+    for (int32_t i = 0; FMap && i < FMap->Count(); ++i)
+        if (FMap->OffsetAt(i) < length) streamed += AttrTypeSize(FMap->TypeAt(i));
+    return length - streamed;
 }
 
 void TAttrSet::ZeroBytes(int32_t offset, int32_t size) {

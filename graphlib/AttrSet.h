@@ -34,6 +34,9 @@ public:
     // Applied only when the whole record was read. References (Pointer,
     // AutoFree) from a stream cannot be valid here and are read as nil.
     void ReadFromStream(TVStream& stream) override;
+    // The record bytes its stream form leaves to zeros: below its written
+    // length, those no attribute covers.
+    int64_t UnstreamedBytes() const;
     // Copies by name every attribute of the source's map that this map also
     // defines; strings are copied, AutoFree objects are not (each set frees
     // its own).

@@ -460,11 +460,16 @@ void TGraph::ReadFromStream(TVStream& stream) {
         g.AddEdge(a, b)->ReadFromStream(stream);
     }
     auto optionalVertex = [&](int32_t index) { return index == -1 ? nullptr : vertexAt(index); };
+    // The root and network ends lengthen the graph's own record to their
+    // attributes: what that adds to the written form counts against the
+    // stream as its read gaps did, so the graph written here reads back.
+    const int64_t unstreamed = g.UnstreamedBytes();
     if (g.FFeatures & GraphFeature::Tree) g.SetRoot(optionalVertex(stream.ReadInt32()));
     if (g.FFeatures & GraphFeature::Network) {
         g.SetNwSource(optionalVertex(stream.ReadInt32()));
         g.SetNwSink(optionalVertex(stream.ReadInt32()));
     }
+    stream.ChargeUnstreamed(g.UnstreamedBytes() - unstreamed);
     // Component numbers and counts are not part of the form.
     g.SetState(record.Flags & GraphState::RingDefined);
     TakeFrom(g);

@@ -40,6 +40,11 @@ void TVStream::CheckRemaining(int64_t n) const {
     if (n < 0 || n > Remaining()) Error(kReadAfterEnd);
 }
 
+void TVStream::ChargeUnstreamed(int64_t n) {
+    if (n > UnstreamedLeft) Error(kDataTooLarge, static_cast<long long>(n));
+    if (n > 0) UnstreamedLeft -= n;
+}
+
 bool TVStream::SearchBytes(const void* pattern, int32_t n, int32_t maxBytes) {
     if (n <= 0 || maxBytes < n) return false;
     const int64_t start = GetPosition();

@@ -27,6 +27,13 @@ public:
     const char* ClassName() const override { return "TVStream"; }
 
     TVStreamReadHook* ReadHook = nullptr;
+    // Record bytes that the sets read from this stream may hold beyond the
+    // values it carries (gaps undefined attributes leave), all sets together:
+    // a few bytes of stream never make many large records.
+    static constexpr int64_t kMaxUnstreamed = 16 * 1024 * 1024;
+    int64_t UnstreamedLeft = kMaxUnstreamed;
+    // Takes n from UnstreamedLeft; raises "Data too large" when it lacks them.
+    void ChargeUnstreamed(int64_t n);
 
     virtual int32_t GetPosition() const = 0;
     virtual int32_t GetSize() const = 0;

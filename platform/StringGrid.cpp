@@ -65,6 +65,20 @@ void TStringGridModel::CopyCellFrom(const TStringGridModel& from, int fromCol, i
         SetCells(col, row, from.Cells(fromCol, fromRow));
 }
 
+void TStringGridModel::CopyFrom(const TStringGridModel& from) {
+    if (&from == this) return;
+    BeginUpdate();
+    rows_ = from.rows_;
+    numbers_ = from.numbers_;
+    SetColCount(from.colCount_);
+    SetRowCount(from.rowCount_);
+    SetFixedRows(from.fixedRows_);
+    SetFixedCols(from.fixedCols_);
+    Notify(TGridChange::Structure);
+    EndUpdate();
+    SetCurrent(from.col_, from.row_);
+}
+
 std::vector<std::string> TStringGridModel::Rows(int row) const {
     std::vector<std::string> r(colCount_);
     for (int c = 0; c < colCount_; ++c) r[c] = Cells(c, row);
@@ -376,6 +390,9 @@ void TStringGridModel::DblClick() {
 }
 
 void TStringGridModel::SetEditText(int col, int row, std::string_view text) {
+    // Enter on a cell left as it shows changes nothing: a flow shown in its
+    // column's form holds more than its text says.
+    if (text == Cells(col, row)) return;
     if (OnAcceptEditText && !OnAcceptEditText(*this, col, row, std::string(text))) return;
     SetCells(col, row, text);
     if (OnSetEditText) OnSetEditText(*this, col, row, std::string(text));

@@ -71,6 +71,10 @@ public:
     void SetCellNumber(int col, int row, std::string_view text, TCellNumber number);
     // Text and number of another grid's cell.
     void CopyCellFrom(const TStringGridModel& from, int fromCol, int fromRow, int col, int row);
+    // Another grid whole: counts, fixed rows and columns, every cell with
+    // its number, and the current cell. A copy of a table goes through here
+    // or CopyCellFrom: a cell's text alone is only how its number shows.
+    void CopyFrom(const TStringGridModel& from);
     // One row or column as ColCount / RowCount texts.
     std::vector<std::string> Rows(int row) const;
     void SetRows(int row, const std::vector<std::string>& texts);
@@ -166,7 +170,7 @@ public:
     virtual void DoExit();
     virtual void DblClick();
     // The text typed into a cell by the user: OnAcceptEditText, stored, then
-    // OnSetEditText.
+    // OnSetEditText; nothing when it is the text the cell holds.
     virtual void SetEditText(int col, int row, std::string_view text);
 
     // Many changes as one: listeners hear a single Structure change at the

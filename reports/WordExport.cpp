@@ -421,25 +421,19 @@ std::string BranchStabilityLead(const std::string& lead) {
     return lead.substr(0, firstLineEnd + 1) + rest;
 }
 
-// The number cells of the table rows with commas; names and types as typed.
-std::string BranchStabilityRows(const std::string& rows) {
-    std::string out;
-    for (const TLine& line : Lines(rows)) {
-        std::string cells;
-        size_t from = 0;
-        while (true) {
-            const size_t tab = line.Text.find('\t', from);
-            std::string cell = line.Text.substr(from, tab == std::string::npos ? tab : tab - from);
-            double v = 0;
-            if (TryStrToFloat(Trim(cell), v, '.')) cell = CommaNumbers(cell);
-            cells += cell;
-            if (tab == std::string::npos) break;
-            cells += '\t';
-            from = tab + 1;
-        }
-        out += cells + "\n";
+// The number cells of the table rows with commas; names, types and lists
+// as they are. Every character keeps its place.
+std::string CommaNumberCells(std::string rows) {
+    size_t from = 0;
+    while (from <= rows.size()) {
+        const size_t stop = std::min(rows.find_first_of("\t\n", from), rows.size());
+        double v = 0;
+        if (TryStrToFloat(Trim(rows.substr(from, stop - from)), v, '.'))
+            for (size_t i = std::max<size_t>(from, 1); i + 1 < stop; ++i)
+                if (rows[i] == '.' && IsDigit(rows[i - 1]) && IsDigit(rows[i + 1])) rows[i] = ',';
+        from = stop + 1;
     }
-    return out;
+    return rows;
 }
 
 } // namespace
@@ -452,7 +446,7 @@ TWordReport WordReportBranchStability(const TCalcContext& c) {
     layout.TableStart = MarkerOffset(c.StabilityText, Ru("Номер"));
     if (layout.TableStart >= 0 && layout.TableStart <= static_cast<int>(layout.Text.size())) {
         const std::string lead = BranchStabilityLead(layout.Text.substr(0, layout.TableStart));
-        layout.Text = lead + BranchStabilityRows(layout.Text.substr(layout.TableStart));
+        layout.Text = lead + CommaNumberCells(layout.Text.substr(layout.TableStart));
         layout.TableStart = static_cast<int>(lead.size());
     }
     // Bold 10-point headings fit their columns whole: "Отклонение,%" and
@@ -465,6 +459,10 @@ TWordReport WordReportFireStability(const TCalcContext& c) {
     TWordTextLayout layout;
     layout.Text = c.FireStabilityText;
     layout.TableStart = MarkerOffset(layout.Text, Ru("Наименование"));
+    // The document writes its numbers as the general table does.
+    if (layout.TableStart >= 0)
+        layout.Text = layout.Text.substr(0, layout.TableStart) +
+                      CommaNumberCells(layout.Text.substr(layout.TableStart));
     const int title = MarkerOffset(layout.Text, Ru("Анализ"));
     if (title >= 0 && layout.TableStart >= 0) {
         layout.TitleStart = std::max(0, title - 1);
@@ -482,6 +480,9 @@ TWordReport WordReportDeviceStability(const TCalcContext& c) {
     TWordTextLayout layout;
     layout.Text = c.DeviceStabilityText;
     layout.TableStart = MarkerOffset(layout.Text, Ru("Наименование"));
+    if (layout.TableStart >= 0)
+        layout.Text = layout.Text.substr(0, layout.TableStart) +
+                      CommaNumberCells(layout.Text.substr(layout.TableStart));
     layout.TableEnd = MarkerOffset(layout.Text, Ru("Примечание"));
     const int title = MarkerOffset(layout.Text, Ru("Анализ"));
     if (title >= 0 && layout.TableStart >= 0) {

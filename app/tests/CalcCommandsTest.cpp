@@ -133,7 +133,6 @@ TEST_F(CalcCommandsTest, DataGridEditsReachTheIndexedRow) {
     ASSERT_EQ(1, b->Caption(1).b);
 
     w->Datagrid.SetCells(1, 4, "0,25");
-    w->Datagrid.SetCells(1, 15, Ru("Штрек"));
     w->Datagrid.SetRowCount(23);
     w->Datagrid.SetColCount(2);
     w->Datagrid.SetCol(1);
@@ -153,6 +152,9 @@ TEST_F(CalcCommandsTest, DataGridEditsReachTheIndexedRow) {
     EXPECT_EQ("16", t.TablDan.Cells(0, 5));
     EXPECT_EQ(1, w->FindBranchIndexEntry(0, 16));
 
+    // The page shows the row again after each Enter; a name put there then
+    // is what the copy of names takes.
+    w->Datagrid.SetCells(1, 15, Ru("Штрек"));
     w->FromExtClick();
     EXPECT_EQ(Ru("Штрек"), b->name);
     w->Doc().current = -1;

@@ -224,10 +224,9 @@ TEST_F(PlanStateTest, CalculationPageIsEmptyForABranchTheTableLacks) {
     Select(1);
     EXPECT_EQ("1", cell(0));
     EXPECT_FALSE(cell(15).empty());
-    // Branch 9 keeps its number and nodes but leaves the table.
-    TModGrid& g = Tables().TablDan;
-    g.SetRow(TableRow(9));
-    g.RemoveCurrentRow();
+    // Branch 9 keeps its number and nodes but leaves the table (as after a
+    // file's tables; F8 keeps a drawn branch's row).
+    Tables().TablDan.DeleteRow(TableRow(9));
     W().IndexCalcDataGrids();
     Select(9);
     for (int r = 0; r < datagrid->rowCount(); ++r) EXPECT_EQ("", cell(r)) << r;
@@ -368,7 +367,7 @@ TEST_F(PlanStateTest, NewShowsTheInitialDataTableTheSettingsAskFor) {
     id.SetCells(5, FirstDataRow, "2");
     DataCommand("Rasc_Sopr");
     EXPECT_TRUE(messages.Shown().empty());
-    EXPECT_EQ("   5,00", id.Cells(6, FirstDataRow));
+    EXPECT_EQ("5", id.Cells(6, FirstDataRow));
 
     // A load empties the tables but shows the branch table.
     id.Modified = false;

@@ -33,8 +33,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <fstream>
+#include <set>
+#include <tuple>
 
 using namespace arv;
 using namespace arv::test;
@@ -388,21 +391,97 @@ TEST_F(PropPanelTest, AnUntouchedEditorKeepsANegativeValue) {
     EXPECT_TRUE(messages.Shown().empty());
 }
 
+namespace {
+
+// A mine with a shaft (nodes 1 and 2 at one point, node 1 on the surface),
+// branch k from node k to k+1 (the last back to 1) numbered as given, opened
+// in the real windows. Same(): the plan and the branch table are one network.
+struct ShaftMineTest : PropPanelProgram {
+    TModGrid& dan = DataWindowController().Tables().TablDan;
+    TMemoryClipboardDouble clipboard;
+    ~ShaftMineTest() override { InstallClipboard(nullptr); }
+
+    void OpenMine(std::vector<uint16_t> numbers) {
+        InstallClipboard(&clipboard);
+        halvard::test::TMineFileBuilder m;
+        m.Header().U16s(1, {1, 2, 3, 4, 5}).U16s(2, {500, 500, 20000, 20000, 600});
+        m.U16s(3, {100, 100, 100, 300, 300}).U8s(6, {1, 0, 0, 0, 0}).U16s(7, numbers);
+        m.U16s(8, {1, 2, 3, 4, 5}).U16s(9, {2, 3, 4, 5, 1}).F64s(13, {.1, .2, .3, .4, .5});
+        std::ofstream(folder.File("shaft.MINE"), std::ios::binary) << m.Bytes();
+        std::filesystem::copy(ARV_HALVARD_PATH, folder.dir);
+        messages.AllowAny();
+        dialogs.Answer(folder.File("shaft.MINE"), 2);
+        form.Action("Open1")->trigger();
+    }
+    void Same(const std::string& step) {
+        std::set<std::tuple<int, int, int>> plan, table; // numbered branches
+        for (const TBranchLink& l : PlanNetworkLinks(doc))
+            if (l.number > 0) plan.emplace(l.number, l.begin, l.end);
+        for (const TBranchLink& l : TableNetworkLinks(dan)) table.emplace(l.number, l.begin, l.end);
+        EXPECT_EQ(plan, table) << step;
+    }
+    int Row(int number, int begin) {
+        for (int r = dan.FixedRows(); r < dan.RowCount(); ++r)
+            if (dan.Cells(0, r) == IntToStr(number) && dan.Cells(1, r) == IntToStr(begin)) return r;
+        return -1;
+    }
+    // The branch figure number:begin..., made current as a click makes it.
+    TGBranch* Figure(int number, int begin) {
+        form.activateWindow();
+        QApplication::processEvents();
+        for (int i = 0; i < doc.Count(); ++i)
+            if (TGBranch* b = doc.BranchAt(i); b && b->number == number && b->beginNode == begin) {
+                doc.current = i, doc.DoChange(), QApplication::processEvents();
+                return b;
+            }
+        return nullptr;
+    }
+    // A value typed into the property grid's row of that figure.
+    // A question it asks is answered Да, with every other message unexpected.
+    void Property(int number, int begin, int id, const char* text, bool asks = false) {
+        ASSERT_NE(nullptr, Figure(number, begin));
+        form.findChild<QTabWidget*>("PageBook")->setCurrentIndex(0);
+        if (!grid->isVisible()) PropButton();
+        messages.AllowAny(!asks);
+        if (asks) messages.Expect(mrYes);
+        ClickValue(*grid, w, id);
+        TypeAndEnter(*grid, text);
+        Same(text);
+    }
+    // A key on a cell of the "Сеть" page; the last message, "" for none.
+    std::string Key(int col, int row, Qt::Key key, Qt::KeyboardModifiers mods = {}) {
+        p->Form1->show();
+        p->Form1->activateWindow(); // the plan's own Ctrl+V finds a branch
+        p->Form1->Notebook()->setCurrentIndex(PageNetwork);
+        QApplication::processEvents();
+        TGridView* view = p->Form1->GridView(dan);
+        view->setCurrentIndex(view->FromGrid(col, row));
+        messages.Clear();
+        QTest::keyClick(view, key, mods);
+        Same(std::to_string(key));
+        return messages.Shown().empty() ? "" : messages.ShownUtf8().back();
+    }
+    // A value typed on the plan's "Расчет" page of that figure, Enter.
+    void PageEnter(int number, int begin, int col, const std::string& text) {
+        ASSERT_NE(nullptr, Figure(number, begin));
+        form.findChild<QTabWidget*>("PageBook")->setCurrentIndex(1);
+        auto* page = form.findChild<QTableWidget*>("Datagrid");
+        page->setFocus();
+        page->setCurrentCell(col, 1);
+        QTest::keyClick(page, text[0]);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QTest::keyClicks(QApplication::focusWidget(), QString::fromStdString(text.substr(1)));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        Same("page " + text);
+    }
+};
+
+} // namespace
+
 // A mine with a shaft (nodes 1, 2 at one point) and nodes at X 20000 through every
 // plan command: after each the plan's (branch, begin, end) are the tables'.
-TEST_F(PropPanelProgram, EveryPlanCommandKeepsThePlanOnTheTables) {
-    halvard::test::TMineFileBuilder m;
-    m.Header().U16s(1, {1, 2, 3, 4, 5}).U16s(2, {500, 500, 20000, 20000, 600});
-    m.U16s(3, {100, 100, 100, 300, 300}).U8s(6, {1, 0, 0, 0, 0}).U16s(7, {10, 11, 12, 13, 14});
-    m.U16s(8, {1, 2, 3, 4, 5}).U16s(9, {2, 3, 4, 5, 1}).F64s(13, {.1, .2, .3, .4, .5});
-    std::ofstream(folder.File("shaft.MINE"), std::ios::binary) << m.Bytes();
-    std::filesystem::copy(ARV_HALVARD_PATH, folder.dir);
-    auto same = [&](const char* step) {
-        w.RedrawPlan();
-        const auto rows = TableNetworkLinks(DataWindowController().Tables().TablDan);
-        for (const TBranchLink& l : PlanNetworkLinks(doc))
-            EXPECT_EQ(1, std::count(rows.begin(), rows.end(), l)) << step << ": " << l.number;
-    };
+TEST_F(ShaftMineTest, EveryPlanCommandKeepsThePlanOnTheTables) {
+    auto same = [&](const char* step) { w.RedrawPlan(), Same(step); };
     auto run = [&](const char* action) { form.Action(action)->trigger(), same(action); };
     auto node = [&](int32_t n) { return doc.nodes.Record(doc.nodes.IndexOfNumber(n)); };
     auto at = [&](int32_t n) { return QPoint(node(n).screenCentre.x, node(n).screenCentre.y); };
@@ -414,9 +493,7 @@ TEST_F(PropPanelProgram, EveryPlanCommandKeepsThePlanOnTheTables) {
         Send(form.PaintBox1(), QEvent::MouseButtonRelease, to, Qt::LeftButton, Qt::NoButton);
         same(tool);
     };
-    messages.AllowAny();
-    dialogs.Answer(folder.File("shaft.MINE"), 2);
-    run("Open1");
+    OpenMine({10, 11, 12, 13, 14});
     run("ViewAll"); // the far nodes are seen
     EXPECT_EQ(5u, doc.visibleList.size());
     drag("Shaper", at(3) - QPoint(1, 1), at(4), at(4) + QPoint(0, 30)); // over node 4
@@ -435,7 +512,6 @@ TEST_F(PropPanelProgram, EveryPlanCommandKeepsThePlanOnTheTables) {
     EXPECT_EQ(30, doc.BranchAt(3)->number);
     // Typed into branch 30's row: a new number goes to the plan; another
     // branch's number and another end node are refused, the cell kept.
-    TModGrid& dan = DataWindowController().Tables().TablDan;
     int row = dan.FixedRows();
     while (Trim(dan.Cells(0, row)) != "30") ++row;
     auto type = [&](int col, const char* text) {
@@ -463,4 +539,75 @@ TEST_F(PropPanelProgram, EveryPlanCommandKeepsThePlanOnTheTables) {
     run("Open1");
     ASSERT_EQ(5, doc.nodes.Count());
     EXPECT_EQ(node(1).point, node(2).point);
+}
+
+// Paste, cut, F8 and the plan's data page change a drawn branch's number or
+// ends only as typing does; a renumber acts on the one row and figure chosen
+// and follows into the fan table, the node table and the surface nodes.
+TEST_F(ShaftMineTest, EveryChangeOfADrawnBranchsRowGoesThroughOneDoor) {
+    OpenMine({10, 11, 11, 13, 14}); // 11 twice: 2-3 and 3-4
+    TNetworkTables& t = DataWindowController().Tables();
+    t.TablVen.SetCells(0, 2, "13");
+    t.TablDavl.SetCells(0, 2, "3");
+    Property(11, 3, kPropBranch, "30");   // the second 11, its own row
+    dan.SetEditText(0, Row(11, 2), "40"); // the first, its own figure
+    EXPECT_TRUE(Figure(40, 2) && Figure(30, 3) && Row(40, 2) > 0 && Row(30, 3) > 0);
+
+    const int row = Row(13, 4);
+    for (auto [col, key, text, said] : {std::tuple{2, Qt::Key_V, "99", "Ветвь 13 есть на схеме"},
+                                        {0, Qt::Key_V, "30", "Значение ветви уже используется"},
+                                        {0, Qt::Key_X, "", "Недопустимое значение"},
+                                        {0, Qt::Key_F8, "", "Ветвь 13 есть на схеме"}}) {
+        clipboard.SetText(text);
+        EXPECT_EQ(0u, Key(col, row, key, key == Qt::Key_F8 ? Qt::NoModifier : Qt::ControlModifier)
+                          .find(said));
+    }
+    EXPECT_TRUE(dan.Cells(0, row) == "13" && dan.Cells(2, row) == "5" && Figure(13, 4));
+    clipboard.SetText("23");
+    EXPECT_EQ("", Key(0, row, Qt::Key_V, Qt::ControlModifier));
+    EXPECT_TRUE(Figure(23, 4) && t.TablVen.Cells(0, 2) == "23");
+
+    // The plan's page: Enter on an unchanged flow keeps its exact value; a
+    // number renumbers as typed; another end node is refused and shown back.
+    dan.SetCellNumber(11, row, "0,75", {0.7533, ""});
+    PageEnter(23, 4, 11, "0,75");
+    EXPECT_EQ(0.7533, dan.CellNumber(11, row) ? dan.CellNumber(11, row)->Value : 0);
+    PageEnter(23, 4, 0, "24");
+    EXPECT_TRUE(Figure(24, 4) && t.TablVen.Cells(0, 2) == "24");
+    PageEnter(24, 4, 2, "1");
+    EXPECT_EQ("55", dan.Cells(2, row) + w.Datagrid.Cells(1, 2));
+
+    Property(40, 2, kPropEndNode, "70", true); // renaming the node is asked
+    Property(10, 1, kPropBeginNode, "60", true);
+    EXPECT_EQ("70", t.TablDavl.Cells(0, 2));
+    EXPECT_EQ("60;", t.UzPov);
+}
+
+// A branch drawn from the shaft takes the node the user names there, and the
+// property grid and the table move an end to the other node at its point.
+TEST_F(ShaftMineTest, AtTheShaftTheUserChoosesTheNode) {
+    OpenMine({10, 11, 12, 13, 14});
+    form.Action("ViewAll")->trigger();
+    w.RedrawPlan();
+    const TNodeRecord& top = doc.nodes.Record(doc.nodes.IndexOfNumber(1));
+    const QPoint shaft(top.screenCentre.x, top.screenCentre.y);
+    form.Action("BLine")->trigger();
+    messages.ExpectInput("2");
+    messages.ExpectInput(std::nullopt); // the next one is offered the node last taken
+    for (QPoint away : {QPoint(60, 60), QPoint(90, 60)}) {
+        Click(form.PaintBox1(), shaft);
+        Click(form.PaintBox1(), shaft + away);
+        const TGBranch* drawn = doc.BranchAt(doc.Count() - 1);
+        EXPECT_EQ(2, drawn->Begin() == top.point ? drawn->beginNode : drawn->endNode);
+    }
+    EXPECT_NE(std::string::npos, messages.InputsAsked().at(1).find(Ru("узлы 1, 2")));
+    form.Action("BSelect")->trigger();
+
+    Property(11, 2, kPropBeginNode, "1");
+    EXPECT_TRUE(Figure(11, 1) && Figure(10, 1) && Row(11, 1) > 0);
+    dan.SetEditText(1, Row(11, 1), "2");
+    messages.Clear();
+    dan.SetEditText(1, Row(11, 2), "4"); // no node 4 at the shaft
+    EXPECT_TRUE(messages.Shown().size() == 1 && Figure(11, 2) && Row(11, 2) > 0);
+    Same("typed");
 }

@@ -176,4 +176,22 @@ TEST_F(DrawWinTest, TreskExportInDataFormatDrawsItsScheme) {
     data.Tresk1Click();
     EXPECT_EQ(2, doc.Count());
     EXPECT_EQ("8", t.TablDan.Cells(0, 3));
+
+    // Survey coordinates in millions: the plan is shown where it lies, after
+    // the import, "Показать всё" and a saved drawing opened again.
+    Write("survey.tresk", "D;7;1;2;;0,1;100;10;#\r\nN;1;0;;;2000000;7000000;#\r\n"
+                          "N;2;0;;;2001000;6999400;#\r\n");
+    messages.Expect(mrNo); // the imported drawing is not saved
+    messages.AllowAny();
+    dialogs.Answer(File("survey.tresk"));
+    data.Tresk1Click();
+    for (bool reopen : {false, true}) {
+        if (reopen) {
+            ASSERT_TRUE(w->SaveDrawing(File("s.grh")) && w->LoadDrawing(File("s.grh")));
+        }
+        w->ViewAllClick();
+        doc.BuildVisibleList();
+        ASSERT_EQ(1u, doc.visibleList.size()) << reopen;
+        EXPECT_EQ((TPoint{2001000, 6999400}), doc.BranchAt(0)->End()) << reopen;
+    }
 }

@@ -14,29 +14,17 @@ namespace arv {
 
 namespace {
 
-void CopyGrid(const TModGrid& from, TModGrid& to) {
-    to.SetColCount(from.ColCount());
-    to.SetRowCount(from.RowCount());
-    to.SetFixedRows(from.FixedRows());
-    to.SetFixedCols(from.FixedCols());
-    const int cols = std::max(from.ColCount(), from.LastFilledCol() + 1);
-    const int rows = std::max(from.RowCount(), from.LastFilledRow() + 1);
-    to.BeginUpdate();
-    for (int r = 0; r < rows; ++r)
-        for (int col = 0; col < cols; ++col) to.SetCells(col, r, from.Cells(col, r));
-    to.EndUpdate();
-    to.SetCurrent(from.Col(), from.Row());
-}
-
 // A helper thread's own network: what the preparation reads and writes.
 struct TWorker {
     TCalcContext c;
     TNetworkTables t{c};
     std::thread thread;
     TWorker(const TNetworkTables& from, const TCalcContext& calc) : c(calc) {
-        CopyGrid(from.TablDan, t.TablDan);
-        CopyGrid(from.TablVen, t.TablVen);
-        CopyGrid(from.TablDavl, t.TablDavl);
+        // Each cell with its number: a flow typed in another unit is that
+        // number, not the text it shows now.
+        t.TablDan.CopyFrom(from.TablDan);
+        t.TablVen.CopyFrom(from.TablVen);
+        t.TablDavl.CopyFrom(from.TablDavl);
         t.UzPov = from.UzPov;
     }
 };

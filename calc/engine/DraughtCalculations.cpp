@@ -3,6 +3,7 @@
 #include "calc/engine/NetworkPreparation.h"
 #include "calc/model/BranchTypes.h"
 #include "calc/model/DecimalText.h"
+#include "calc/model/FlowUnits.h"
 
 #include "platform/Cp1251.h"
 #include "platform/Files.h"
@@ -11,12 +12,13 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace arv {
 
 namespace {
 
-// The air parameters are read without a word about bad text.
+// A cell this calculation wrote itself, read back.
 double PlainNumber(std::string_view text) {
     double v = 0;
     return TryCellToFloat(text, v) ? v : 0;
@@ -51,9 +53,24 @@ double ElevationOf(const TCalcContext& c, int node) {
 
 void Rasc_ETClick(TNetworkTables& t, TCalcContext& c) {
     TModGrid& g = t.TablDan;
+    // A word in an air field is no temperature or pressure: it is named
+    // rather than taken for 0.
+    double air[4] = {0, 0, 0, 0};
+    const std::pair<const std::string*, const char*> fields[4] = {
+        {&t.Tnar, "Температура наружного воздуха"},
+        {&t.Tsh, "Температура воздуха в шахте"},
+        {&t.Pnar, "Барометрическое давл.на поверхн"},
+        {&t.Psh, "Барометрическое давл. в шахте"}};
+    for (int i = 0; i < 4; ++i) {
+        if (ToPointDecimal(*fields[i].first).empty() || TryCellToFloat(*fields[i].first, air[i]))
+            continue;
+        t.ActivePage = PageGeneral;
+        c.CalcErrorFlag = 1;
+        ShowCalcMessage(Ru("В поле \"") + Ru(fields[i].second) + Ru("\" должно быть число"));
+        return;
+    }
     PrepareNetwork(t, c);
-    const double tnar = PlainNumber(t.Tnar), tsh = PlainNumber(t.Tsh);
-    const double pnar = PlainNumber(t.Pnar), psh = PlainNumber(t.Psh);
+    const double tnar = air[0], tsh = air[1], pnar = air[2], psh = air[3];
     // Air density in kg/m3 from the barometric pressure in mm Hg.
     const double outsideDensity = 0.455 * pnar / (273 + tnar);
     const double mineDensity = 0.455 * psh / (273 + tsh);
@@ -138,13 +155,13 @@ bool WriteNaturalDraughtReport(const TNetworkTables& t, const TCalcContext& c,
 
 void Rasc_SoprClick(TNetworkTables& t, TCalcContext& c) {
     if (t.TablID.Visible() && c.CalcOptions[5] == 'H') {
-        CalcBranchResistances(t);
+        CalcBranchResistances(t, c.CalcOptions.FlowUnit);
         return;
     }
     ShowCalcMessage(Ru("Расчет сопротивлений осуществляется только для начальных данных"));
 }
 
-void CalcBranchResistances(TNetworkTables& t) {
+void CalcBranchResistances(TNetworkTables& t, int flowUnit) {
     TModGrid& g = t.TablID;
     for (int r = FirstDataRow; r < g.RowCount(); ++r) {
         if (Trim(g.Cells(0, r)).empty()) continue;
@@ -158,9 +175,12 @@ void CalcBranchResistances(TNetworkTables& t) {
             ShowCalcMessage(Ru("Ошибка в данных. ") + BadCellText(g, Ru("Сеть"), 3 + i, r));
             return;
         }
-        const double q2 = v[2] * v[2];
-        const double resistance = q2 != 0 ? std::fabs(v[1] - v[0]) / q2 : 0;
-        g.SetCells(6, r, Format("%7.2f", {resistance}));
+        // The measured flow is typed in the unit in force; the resistance
+        // takes every digit it has, as the resistance column shows it: a
+        // working's resistance is a few thousandths.
+        const double q = CellFlow(g, 5, r, flowUnit);
+        const double resistance = q != 0 ? std::fabs(v[1] - v[0]) / (q * q) : 0;
+        g.SetCells(6, r, NumberInColumnForm(4, resistance));
     }
 }
 

@@ -26,9 +26,10 @@ bool WriteNaturalDraughtReport(const TNetworkTables& t, const TCalcContext& c,
 // "Расчет сопротивлений": only for the pressure survey of the initial data
 // table.
 void Rasc_SoprClick(TNetworkTables& t, TCalcContext& c);
-// Column 6 of the survey := |P2 - P1| / Q^2 of columns 3, 4 and 5. A cell
-// that is no number stops it with "Ошибка в данных", the cell selected.
-void CalcBranchResistances(TNetworkTables& t);
+// Column 6 of the survey := |P2 - P1| / Q^2 of columns 3, 4 and 5, Q in
+// `flowUnit` as typed. A cell that is no number stops it with "Ошибка в
+// данных", the cell selected.
+void CalcBranchResistances(TNetworkTables& t, int flowUnit);
 
 // Resistance (km) of a window of area `window` in a regulator across a
 // working of section `section` (both m2, 0 < window < section).

@@ -9,6 +9,7 @@
 #include "calc/engine/StabilityAnalysis.h"
 #include "calc/model/BranchTypes.h"
 #include "calc/model/DecimalText.h"
+#include "calc/model/FlowUnits.h"
 #include "calc/window/CalcDialogs.h"
 
 #include "platform/Cp1251.h"
@@ -224,8 +225,9 @@ bool CalcFireBranch(TNetworkTables& t, TCalcContext& c, TModGrid& g) {
     for (int r = FirstDataRow; r < g.RowCount(); ++r) {
         const int n = CellToIntDef0(g.Cells(0, r));
         if (!ValidBranch(n)) continue;
-        // Column 12 shows the flow in the display unit.
-        c.BranchFlow[n] = CellNumber(g.Cells(12, r)) / unit;
+        // Column 12 shows the flow in the display unit, rounded to its
+        // column: the run's flow is the number it holds.
+        c.BranchFlow[n] = CellFlow(g, 12, r, unit);
         c.BranchLength[n] = CellNumber(g.Cells(5, r));
         c.BranchSection[n] = CellNumber(g.Cells(6, r));
         c.BranchKindCode[n] = BranchKindOfCell(g.Cells(3, r));

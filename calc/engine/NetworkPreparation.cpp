@@ -118,13 +118,15 @@ bool IsFanCode(const std::string& kind) {
 // One pass over a branch table (normal or reverse) with its fan table.
 class TBranchTableReader {
 public:
-    TBranchTableReader(TNetworkTables& t, TCalcContext& c, bool reverse)
-        : t_(t), c_(c), reverse_(reverse), dan_(reverse ? t.TablDanRev : t.TablDan),
-          ven_(reverse ? t.TablVenRev : t.TablVen) {}
+    TBranchTableReader(TNetworkTables& t, TCalcContext& c, bool reverse,
+                       TComputedResistances computed = TComputedResistances::WriteBack)
+        : t_(t), c_(c), reverse_(reverse), computed_(computed),
+          dan_(reverse ? t.TablDanRev : t.TablDan), ven_(reverse ? t.TablVenRev : t.TablVen) {}
 
     void Read() {
         ClearArrays();
         if (!ReadSurfaceNodes()) return;
+        if (!CheckFanNumbers()) return;
         // An empty row with branches below it stops the run at that row.
         const int last = LastBranchRow(dan_);
         for (int row = FirstDataRow; row <= last; ++row)
@@ -134,7 +136,8 @@ public:
         // Only a reading that went through writes back the resistances it
         // computed: a bad row leaves the tables as they were, so a data set
         // saved and read again reads the same.
-        for (const auto& [row, text] : computedResistances_) dan_.SetCells(4, row, text);
+        if (computed_ == TComputedResistances::WriteBack)
+            for (const auto& [row, text] : computedResistances_) dan_.SetCells(4, row, text);
         if (!reverse_) ComputeGeometry();
     }
 
@@ -142,6 +145,7 @@ private:
     TNetworkTables& t_;
     TCalcContext& c_;
     bool reverse_;
+    TComputedResistances computed_;
     TModGrid& dan_;
     TModGrid& ven_;
     int fireSplitRow_ = -1;
@@ -207,6 +211,20 @@ private:
         FailAtBranch(t_, c_, BadNumberText(Ru("Ошибка: ветвь ") + IntToStr(n), dan_, col, cell), 1,
                      row);
         return false;
+    }
+
+    // A fan row's branch number that is no whole number ("№5") is named
+    // where it stands, not taken for 0 and found missing at its branch.
+    bool CheckFanNumbers() {
+        for (int row = FirstDataRow; row < ven_.RowCount(); ++row) {
+            const std::string& cell = ven_.Cells(0, row);
+            if (CellToIntDef0(cell) != 0 || IsZeroOrEmpty(cell)) continue;
+            Fail(c_, BadNumberText(Ru("Ошибка номера вентилятора"), ven_, 0, cell));
+            t_.ActivePage = reverse_ ? PageReverse : PageFans;
+            ven_.SetCurrent(0, row);
+            return false;
+        }
+        return true;
     }
 
     bool HasFanRow(int n) const {
@@ -566,8 +584,8 @@ std::string BranchKindOfCell(std::string_view cell) {
     return kind;
 }
 
-void ReadBranchTable(TNetworkTables& t, TCalcContext& c) {
-    TBranchTableReader(t, c, false).Read();
+void ReadBranchTable(TNetworkTables& t, TCalcContext& c, TComputedResistances computed) {
+    TBranchTableReader(t, c, false, computed).Read();
 }
 
 void ReadBranchTableAlt(TNetworkTables& t, TCalcContext& c) {

@@ -26,8 +26,12 @@ std::string GeometryResistanceText(const TModGrid& dan, int row);
 
 // The branch, fan and node tables into the arrays: node texts and counts,
 // surface node list, work list, resistances (computed ones written back into
-// column 4), types, fan curves, elevations, coordinates, lengths and slopes.
-void ReadBranchTable(TNetworkTables& t, TCalcContext& c);
+// column 4 before a calculation), types, fan curves, elevations,
+// coordinates, lengths and slopes. Reading a file keeps the resistances it
+// holds: the file is what was saved, and only a run recomputes them.
+enum class TComputedResistances { WriteBack, Keep };
+void ReadBranchTable(TNetworkTables& t, TCalcContext& c,
+                     TComputedResistances computed = TComputedResistances::WriteBack);
 // The same from the reverse-mode tables, without geometry and node counts.
 void ReadBranchTableAlt(TNetworkTables& t, TCalcContext& c);
 

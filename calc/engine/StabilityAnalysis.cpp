@@ -159,9 +159,16 @@ bool Rasc_UstClick(TNetworkTables& t, TCalcContext& c) {
     if (answer == mrYes) {
         FR_Okno().SetAcceptCaption(Ru("Принять как нарушенное устройство"));
         FR_Okno().ShowModal();
-        // An empty or unreadable field keeps the resistance it had.
+        // An empty field keeps the resistance it had; a word is no
+        // resistance and ends the command, named.
+        const std::string text = FR_Okno().ResistanceText();
         double typed = 0;
-        if (TryCellToFloat(FR_Okno().ResistanceText(), typed)) failed = typed;
+        if (TryCellToFloat(text, typed))
+            failed = typed;
+        else if (!ToPointDecimal(text).empty()) {
+            ShowCalcMessage(Ru("В поле \"Сопртивление окна\" должно быть число"));
+            return false;
+        }
     }
     kindGuard.keep = true;
     std::fill(c.ReversedBranchMark.begin(), c.ReversedBranchMark.end(), 0);

@@ -1,6 +1,7 @@
 #include "calc/files/ExchangeExport.h"
 
 #include "calc/model/DecimalText.h"
+#include "calc/model/FlowUnits.h"
 #include "platform/Cp1251.h"
 #include "platform/Errors.h"
 #include "platform/FileDoor.h"
@@ -59,6 +60,18 @@ std::string NumberOr(const TModGrid& g, const char* table, int col, int row, con
     if (IsEmptyCell(cell)) return def;
     StrictCellReal(g, Ru(table), col, row);
     return ToPointDecimalUnquoted(cell);
+}
+
+// The required flow in m3/s, as the readers of the exchange files take it,
+// whatever unit the table shows: the exact number the cell means, never the
+// text it shows rounded to its column.
+std::string RequiredFlowField(const TNetworkTables& t, int row) {
+    const TModGrid& d = t.TablDan;
+    if (IsEmptyCell(d.Cells(10, row))) return "0.0";
+    double flow = 0;
+    if (!TryCellFlow(d, 10, row, t.CalcContext().CalcOptions.FlowUnit, flow))
+        StrictCellReal(d, Ru(kBranchTable), 10, row);
+    return ToPointDecimal(ExactNumberText(flow));
 }
 
 // The node numbers of a branch row go into the file as typed, when they are
@@ -198,8 +211,9 @@ void WriteTreskBranches(const TNetworkTables& t, const TExchangePlan& plan, TLin
                           "0.000000") +
                     "|0.0";
         line += "|0.0|0.0|0.0|0.0|" + num(6, "0.0") + "|" + num(20, "0.0") + "|" + num(22, "0.0") +
-                "|" + IntToStr(fig.PlaColour) + "|0|0.0|" + num(10, "0.0") + "|0.0|0.0|0.0|" +
-                num(18, "0.0") + "|0.0|0.0|0.0|0.0|0.15|12.0|0|0|0|0|" + IntToStr(fig.FreshAir);
+                "|" + IntToStr(fig.PlaColour) + "|0|0.0|" + RequiredFlowField(t, r) +
+                "|0.0|0.0|0.0|" + num(18, "0.0") + "|0.0|0.0|0.0|0.0|0.15|12.0|0|0|0|0|" +
+                IntToStr(fig.FreshAir);
         out.push_back(line);
     });
 }
@@ -218,7 +232,7 @@ void WriteVeltorBranches(const TNetworkTables& t, const TExchangePlan& plan, TLi
         else
             line += Fixed(RealCell(d, kBranchTable, 4, r, 0.000001), "0.000000") + "|" +
                     Fixed(RealCell(d, kBranchTable, 8, r, 0), "0.000");
-        line += "|" + num(10, "0.0") + "|" + num(18, "0.0") + "|" + num(20, "0.0") + "|" +
+        line += "|" + RequiredFlowField(t, r) + "|" + num(18, "0.0") + "|" + num(20, "0.0") + "|" +
                 num(21, "0") + "|" + num(22, "0.0") + "|" + IntToStr(fig.PlaPosition) + "|" +
                 IntToStr(fig.PlaColour) + "|" + IntToStr(fig.FreshAir);
         out.push_back(line);
@@ -242,10 +256,16 @@ template <class TWrite> void Export(const std::string& fileName, bool document, 
     }
     TTextFileWriter file(fileName);
     for (const std::string& line : lines) file.WriteLine(line);
-    const bool written = document
-                             ? WriteDocumentFile(fileName, file.Text()) == TDocumentWrite::Written
-                             : file.Commit();
-    if (written) ExportWrittenFlag() = 1;
+    std::string error;
+    const TDocumentWrite result =
+        document ? WriteDocumentFile(fileName, file.Text(), &error)
+                 : (file.Commit(&error) ? TDocumentWrite::Written : TDocumentWrite::Failed);
+    if (result == TDocumentWrite::Written) ExportWrittenFlag() = 1;
+    // A file that could not be written is said, as every other write says it;
+    // the user who declined to replace a file knows.
+    if (result == TDocumentWrite::Failed)
+        MessageBox(Ru("Не удалось записать файл ") + fileName + (error.empty() ? "" : ": " + error),
+                   "", TMsgButtons::Ok, TMsgIcon::Error);
 }
 
 } // namespace

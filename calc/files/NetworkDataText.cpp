@@ -258,7 +258,7 @@ void TTableRecordReader::Finish() {
     WriteRunHeadings(t_, HoldsEmergencyFlows(t_.TablDan));
     if (t_.TablDan.RowCount() > 4) {
         ResetBranchWorkList(c_);
-        ReadBranchTable(t_, c_);
+        ReadBranchTable(t_, c_, TComputedResistances::Keep);
     }
 }
 

@@ -389,7 +389,7 @@ bool ImportTreskText(const std::string& fileName, TNetworkTables& t, TCalcContex
         // As the data text reader does: the work list of an earlier read
         // would otherwise be added to.
         ResetBranchWorkList(c);
-        ReadBranchTable(t, c);
+        ReadBranchTable(t, c, TComputedResistances::Keep);
     }
     reader.MirrorAndScale();
     return true;

@@ -68,30 +68,49 @@ int CellToIntDef0(std::string_view cell) {
     return StrToIntDef(t, 0);
 }
 
-std::string BranchNumberInColumnForm(int col, std::string_view text) {
-    const char* form = nullptr;
+namespace {
+
+const char* ColumnForm(int col) {
     switch (col) {
     case 6:  // section
     case 18: // natural draught
     case 20: // height
     case 22: // angle
         // Two decimals, as the imports have always written these columns.
-        form = "##0.00";
-        break;
+        return "##0.00";
     case 4:  // resistance
     case 5:  // length
     case 7:  // aerodynamic coefficient
     case 8:  // regulator resistance set
     case 16: // gas
         // Every digit the number has, none it has not: "2,5", not "2,500000".
-        form = "0.############";
-        break;
+        return "0.############";
     default:
-        return std::string(text);
+        return nullptr;
     }
+}
+
+} // namespace
+
+std::string NumberInColumnForm(int col, double value) {
+    const char* form = ColumnForm(col);
+    return FormatFloat(form ? form : "0.############", value);
+}
+
+std::string BranchNumberInColumnForm(int col, std::string_view text) {
     double value = 0;
-    if (ToPointDecimal(text).empty() || !TryCellToFloat(text, value)) return std::string(text);
-    return FormatFloat(form, value);
+    if (!ColumnForm(col) || ToPointDecimal(text).empty() || !TryCellToFloat(text, value))
+        return std::string(text);
+    return NumberInColumnForm(col, value);
+}
+
+std::string TypedNumberInColumnForm(int col, std::string_view text) {
+    std::string formed = BranchNumberInColumnForm(col, text);
+    double typed = 0, shown = 0;
+    if (formed == text || !TryCellToFloat(text, typed) ||
+        (TryCellToFloat(formed, shown) && shown == typed))
+        return formed;
+    return ToCommaDecimal(text);
 }
 
 void PutBranchNumbersInColumnForm(TStringGridModel& grid, int firstRow) {

@@ -23,9 +23,17 @@ bool TryCellToFloat(std::string_view cell, double& value);
 // A cell read as an integer with blanks dropped; anything unreadable is 0.
 int CellToIntDef0(std::string_view cell);
 
+// A number as column `col` of the branch table shows numbers (every digit
+// it has where the column has no form of its own).
+std::string NumberInColumnForm(int col, double value);
 // A number of the branch table as its column shows numbers, whatever form it
 // was typed or imported in; text that is no number stays as it is.
 std::string BranchNumberInColumnForm(int col, std::string_view text);
+// A number typed into the branch table: in its column's form when that form
+// holds the number typed ("0.005" as "0,005", "4" as "4,00"), else as typed
+// with the decimal comma ("4,125" stays): the form is for showing, and the
+// calculation reads the cell.
+std::string TypedNumberInColumnForm(int col, std::string_view text);
 // Every number of the branch table's rows from firstRow in its column's form.
 void PutBranchNumbersInColumnForm(TStringGridModel& grid, int firstRow);
 

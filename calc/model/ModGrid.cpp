@@ -18,6 +18,7 @@ void TModGrid::InsertRowBelow() {
 
 void TModGrid::RemoveCurrentRow() {
     if (RowCount() <= 0) return;
+    if (OnAcceptRemoveRow && !OnAcceptRemoveRow(*this, Row())) return;
     DeleteRow(Row());
     Modified = true;
 }
@@ -36,14 +37,18 @@ void TModGrid::CopyCell() {
     if (OnDataCell()) Clipboard().SetText(Cells(Col(), Row()));
 }
 
+// A cut or a paste changes the cell as typing does, through the same
+// checks and the same column form.
 void TModGrid::CutCell() {
     if (!OnDataCell()) return;
     Clipboard().SetText(Cells(Col(), Row()));
-    SetCells(Col(), Row(), "");
+    if (!Cells(Col(), Row()).empty()) SetEditText(Col(), Row(), "");
 }
 
 void TModGrid::PasteCell() {
-    if (OnDataCell()) SetCells(Col(), Row(), Clipboard().GetText());
+    if (!OnDataCell()) return;
+    const std::string text = Clipboard().GetText();
+    if (text != Cells(Col(), Row())) SetEditText(Col(), Row(), text);
 }
 
 void TModGrid::AdvanceCell() {

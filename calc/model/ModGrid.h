@@ -5,6 +5,8 @@
 
 #include "platform/StringGrid.h"
 
+#include <functional>
+
 namespace arv {
 
 class TModGrid : public TStringGridModel {
@@ -13,7 +15,10 @@ public:
 
     // An empty row directly below the current one; the cursor moves into it.
     void InsertRowBelow();
+    // F8: the current row goes, unless OnAcceptRemoveRow refuses it (and
+    // has said why).
     void RemoveCurrentRow();
+    std::function<bool(TModGrid&, int row)> OnAcceptRemoveRow;
     // Every row from `first` on emptied, those past the row count too: a
     // table refilled with fewer rows must not show the old ones again when
     // it grows (Enter on the last cell appends a row).

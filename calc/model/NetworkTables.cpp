@@ -35,7 +35,7 @@ void SetHeadings(TModGrid& grid, const std::vector<std::pair<std::string, std::s
 }
 
 void CopyColumn(const TModGrid& from, int fromCol, TModGrid& to, int toCol) {
-    for (int r = 0; r < from.RowCount(); ++r) to.SetCells(toCol, r, from.Cells(fromCol, r));
+    for (int r = 0; r < from.RowCount(); ++r) to.CopyCellFrom(from, fromCol, r, toCol, r);
 }
 
 } // namespace
@@ -358,6 +358,60 @@ void TNetworkTables::GotoTableRow(int node) {
 TNetworkTables& NetworkTables() {
     static TNetworkTables tables;
     return tables;
+}
+
+namespace {
+// Cells of the column holding `from` as a number (with or without blanks)
+// take `to`.
+void RenumberColumn(TModGrid& grid, int col, int from, int to) {
+    const int last = std::max(grid.RowCount() - 1, grid.LastFilledRow());
+    for (int r = grid.FixedRows(); r <= last; ++r) {
+        int cell = 0;
+        if (TryStrToInt(Trim(grid.Cells(col, r)), cell) && cell == from) {
+            grid.SetCells(col, r, IntToStr(to));
+            grid.Modified = true;
+        }
+    }
+}
+
+template <class Map> void Rekey(Map& map, const std::string& from, const std::string& to) {
+    auto node = map.extract(from);
+    if (node.empty() || map.count(to)) return;
+    node.key() = to;
+    map.insert(std::move(node));
+}
+} // namespace
+
+void TNetworkTables::FollowBranchRenumber(int from, int to) {
+    if (from == to) return;
+    RenumberColumn(TablVen, 0, from, to);
+    // The consumer page knows its rows by number: they keep what they showed.
+    RenumberColumn(TablPotr, 0, from, to);
+    Rekey(consumersShown_, IntToStr(from), IntToStr(to));
+    Rekey(consumerSources_, IntToStr(from), IntToStr(to));
+}
+
+void TNetworkTables::FollowNodeRenumber(int from, int to) {
+    if (from == to) return;
+    RenumberColumn(TablDavl, 0, from, to);
+    UzPov = RenumberedInList(UzPov, from, to);
+}
+
+std::string RenumberedInList(const std::string& list, int from, int to) {
+    std::string out;
+    size_t start = 0;
+    while (start < list.size()) {
+        size_t end = list.find(';', start);
+        const bool last = end == std::string::npos;
+        if (last) end = list.size();
+        std::string item = list.substr(start, end - start);
+        int n = 0;
+        if (TryStrToInt(Trim(item), n) && n == from) item = IntToStr(to);
+        out += item;
+        if (!last) out += ';';
+        start = end + 1;
+    }
+    return out;
 }
 
 std::vector<TBranchLink> TableNetworkLinks(const TStringGridModel& branchTable) {

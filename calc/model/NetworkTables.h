@@ -126,10 +126,18 @@ public:
     // Shows the node table row of a node number.
     void GotoTableRow(int node);
 
+    // A branch or node of the network took another number (on the plan or
+    // in the branch table, which the caller has changed): every other table
+    // naming it follows (the fan table and the consumer table; the node table
+    // and the surface-node list).
+    void FollowBranchRenumber(int from, int to);
+    void FollowNodeRenumber(int from, int to);
+
     // Heading texts (CP1251) of a table as start-up writes them.
     static std::vector<std::pair<std::string, std::string>> Headings(const std::string& table);
 
     TCalcContext& CalcContext() { return calc_; }
+    const TCalcContext& CalcContext() const { return calc_; }
 
 private:
     TCalcContext& calc_;
@@ -151,6 +159,9 @@ void ScrollRowIntoView(TModGrid& grid, int row);
 
 // The one set of network tables of the program.
 TNetworkTables& NetworkTables();
+
+// A list of numbers each ending in ';' ("1;25;") with `from` replaced by `to`.
+std::string RenumberedInList(const std::string& list, int from, int to);
 
 // The network the branch table describes: every data row whose number and
 // both node cells hold integers (blanks around them allowed), in row order.

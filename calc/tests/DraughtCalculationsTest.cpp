@@ -300,10 +300,12 @@ TEST_F(DraughtWindows, RegulatorWindowResistanceAndItsAcceptance) {
     EXPECT_TRUE(TryCellToFloat(t.TablDan.Cells(8, row), v));
 }
 
-// Survey of three branches (P1, P2, Q -> |P2 - P1|/Q^2):
-//   1: 10, 30, 10  -> 20/100 = 0.20
-//   2: 50, 5, -3   -> 45/9   = 5.00
-//   3: 7, 9, 0     -> 0.00
+// Survey of four branches (P1, P2, Q -> |P2 - P1|/Q^2), resistances with the
+// digits the resistance column shows:
+//   1: 10, 30, 10      -> 20/100   = 0,2
+//   2: 50, 5, -3       -> 45/9     = 5
+//   3: 7, 9, 0         -> 0
+//   4: 100, 112.3, 30  -> 12.3/900 = 0,013666666667 (12 decimals)
 TEST(BranchResistances, FromAPressureSurvey) {
     TCalcContext c;
     TNetworkTables t{c};
@@ -313,8 +315,9 @@ TEST(BranchResistances, FromAPressureSurvey) {
     const char* rows[][6] = {{"1", "1", "2", "10", "30", "10"},
                              {"2", "2", "3", "50", "5", "-3"},
                              {"", "", "", "1", "1", "1"}, // no branch: skipped
-                             {"3", "3", "1", "7", "9", "0"}};
-    for (int r = 0; r < 4; ++r)
+                             {"3", "3", "1", "7", "9", "0"},
+                             {"4", "1", "3", "100", "112,3", "30"}};
+    for (int r = 0; r < 5; ++r)
         for (int col = 0; col < 6; ++col) t.TablID.SetCells(col, 2 + r, rows[r][col]);
     t.TablID.SetVisible(false);
     messages.Expect(mrCancel, "Расчет сопротивлений осуществляется только для начальных данных");
@@ -322,17 +325,22 @@ TEST(BranchResistances, FromAPressureSurvey) {
     t.TablID.SetVisible(true);
     c.CalcOptions[5] = 'H';
     Rasc_SoprClick(t, c);
-    EXPECT_EQ("   0,20", t.TablID.Cells(6, 2));
-    EXPECT_EQ("   5,00", t.TablID.Cells(6, 3));
+    EXPECT_EQ("0,2", t.TablID.Cells(6, 2));
+    EXPECT_EQ("5", t.TablID.Cells(6, 3));
     EXPECT_EQ("", t.TablID.Cells(6, 4));
-    EXPECT_EQ("   0,00", t.TablID.Cells(6, 5));
+    EXPECT_EQ("0", t.TablID.Cells(6, 5));
+    EXPECT_EQ("0,013666666667", t.TablID.Cells(6, 6));
+    c.CalcOptions.FlowUnit = 60; // the flow in the unit in force: 1800 m3/min is 30 m3/s
+    t.TablID.SetCells(5, 6, "1800");
+    Rasc_SoprClick(t, c);
+    EXPECT_EQ("0,013666666667", t.TablID.Cells(6, 6));
 
     // A cell that is no number stops the calculation there, the cell selected.
     t.TablID.SetCells(4, 3, "5,5,5");
     t.TablID.SetCells(6, 5, "");
     messages.Expect(mrCancel, "Ошибка в данных. Таблица \"Сеть\", строка 2: неверное число "
                               "\"5,5,5\" в столбце 5");
-    CalcBranchResistances(t);
+    CalcBranchResistances(t, 1);
     EXPECT_EQ(4, t.TablID.Col());
     EXPECT_EQ(3, t.TablID.Row());
     EXPECT_EQ("", t.TablID.Cells(6, 5));

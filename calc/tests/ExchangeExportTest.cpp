@@ -1,6 +1,8 @@
 #include "calc/files/ExchangeExport.h"
 
 #include "calc/files/TreskImport.h"
+#include "calc/model/DecimalText.h"
+#include "calc/model/FlowUnits.h"
 #include "calc/testing/NetworkBuilder.h"
 #include "platform/Cp1251.h"
 #include "platform/testing/ScriptedServices.h"
@@ -159,7 +161,22 @@ TEST_F(TExportFixture, DrawingWithoutNodesHasNoExtent) {
 
 TEST_F(TExportFixture, TreskExportReadsBackThroughTheImport) {
     auto file = dir / "out.tresk";
-    WriteTreskText(file.string(), tables, plan);
+    // The required flow goes out in m3/s, the import's unit, and exactly:
+    // 45,2 typed in m3/min, not 45.2 nor the 0,75 it shows in m3/s.
+    const std::string required = "|" + ToPointDecimal(ExactNumberText(45.2 / 60)) + "|";
+    tables.TablDan.SetCells(5, 3, "80");
+    for (int unit : {60, 1}) {
+        context.CalcOptions.FlowUnit = static_cast<uint8_t>(unit);
+        tables.TablDan.SetCells(10, 3, "45,2");
+        if (unit == 1) SwitchFlowCell(tables.TablDan, 10, 3, 60, 1);
+        WriteTreskText(file.string(), tables, plan);
+        WriteVeltorText((dir / "out.veltor").string(), tables, plan);
+        EXPECT_NE(std::string::npos, ReadUtf8(file).find(required)) << unit;
+        EXPECT_NE(std::string::npos, ReadUtf8(dir / "out.veltor").find(required)) << unit;
+    }
+    messages.Expect(mrOk); // a file that cannot be written is said
+    WriteVeltorText((dir / "no" / "out.veltor").string(), tables, plan);
+    EXPECT_TRUE(messages.ShownUtf8().at(0).starts_with("Не удалось записать файл "));
     TCalcContext otherContext;
     TNetworkTables other(otherContext);
     other.InitTables();
@@ -178,6 +195,7 @@ TEST_F(TExportFixture, TreskExportReadsBackThroughTheImport) {
     EXPECT_EQ("3", other.TablVen.Cells(0, 2));
     EXPECT_EQ("120,00000", other.TablVen.Cells(5, 2));
     EXPECT_EQ("250,00", other.TablDavl.Cells(4, 2));
+    EXPECT_EQ("0,75", d.Cells(10, 3));
 }
 
 } // namespace

@@ -6,6 +6,7 @@
 #include "calc/engine/NetworkPreparation.h"
 #include "calc/testing/SyntheticMine.h"
 
+#include "platform/ClassicLocale.h"
 #include "platform/testing/ScriptedServices.h"
 #include "platform/testing/TestFolder.h"
 
@@ -32,6 +33,7 @@ uint64_t Bits(double v) {
 // Flows of every branch as exact hexadecimal doubles, and a digest of both
 // pressure bases of every branch, per run.
 std::string SolveAll() {
+    TClassicNumbers classic; // "%a" would write the desktop's decimal comma
     TCalcContext c;
     TNetworkTables t{c};
     test::BuildSyntheticMine(t);

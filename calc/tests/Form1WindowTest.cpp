@@ -27,6 +27,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTabWidget>
+#include <QTest>
 #include <QToolBar>
 
 using namespace arv;
@@ -384,4 +385,56 @@ TEST_F(Form1Test, TypedFlowsMeanTheSameInEitherUnit) {
         }
         EXPECT_EQ(flows[0], flows[1]) << accuracy;
     }
+}
+
+// Typed, pasted or left as it shows, a number is what the runs read; a word
+// where one belongs is named, not read as 0.
+TEST_F(Form1Test, EveryNumberIsTheOneTypedOrItIsRefused) {
+    test::TMemoryClipboardDouble clipboard;
+    TForm1 form(w);
+    auto* dialog = new TNasDlg(nasDlg, calc.CalcOptions, t, w.WindowSettings(), &form);
+    form.SetSettingsDialog(dialog);
+    test::BuildSampleMine(t);
+    form.show();
+    form.activateWindow();
+    QApplication::processEvents();
+    TGridView* view = form.GridView(t.TablDan);
+    auto type = [&](int col, int row, const char* keys, Qt::Key first) { // as the user types
+        view->setFocus();
+        view->setCurrentIndex(view->FromGrid(col, row));
+        QTest::keyClick(view, first, first == Qt::Key_V ? Qt::ControlModifier : Qt::NoModifier);
+        QTest::keyClicks(QApplication::focusWidget(), keys);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    };
+    const int face = FirstDataRow + 4;
+    type(6, FirstDataRow, ".125", Qt::Key_4);
+    type(20, FirstDataRow, "", Qt::Key_2);
+    clipboard.SetText("0.005");
+    type(4, FirstDataRow, "", Qt::Key_V);
+    const TModGrid& d = t.TablDan;
+    EXPECT_EQ("0,005 4,125 2,00", d.Cells(4, 2) + " " + d.Cells(6, 2) + " " + d.Cells(20, 2));
+    SwitchUnit(form, dialog, "м3/мин");
+    type(10, face, "5,2", Qt::Key_4);
+    MenuItem(form, "Расчеты", "Естест.распределение")->trigger();
+    for (const char* unit : {"м3/мин", "м3/с"}) { // shown "45", then "0,75": Enter keeps it
+        SwitchUnit(form, dialog, unit);
+        type(10, face, "", Qt::Key_F2);
+        EXPECT_EQ(45.2 / 60, CellFlow(t.TablDan, 10, face, calc.CalcOptions.FlowUnit)) << unit;
+    }
+    fieldDialog.answers = {std::nullopt};
+    messages.AllowAny();
+    MenuItem(form, "Рев.реж", "Подготовка данных")->trigger();
+    EXPECT_EQ(45.2 / 60, CellFlow(t.TablDanRev, 10, face, 1));
+    messages.AllowAny(false);
+
+    t.TablVen.SetCells(0, FirstDataRow, Ru("№10"));
+    messages.Expect(mrCancel, "Ошибка номера вентилятора: неверное число \"№10\" в столбце "
+                              "\"Номер ветви\"");
+    MenuItem(form, "Расчеты", "Естест.распределение")->trigger();
+    t.TablVen.SetCells(0, FirstDataRow, "10");
+    QKeyEvent word(QEvent::KeyPress, 0, Qt::NoModifier, U("норма"));
+    QApplication::sendEvent(form.findChild<QLineEdit*>("Pnar"), &word);
+    messages.Expect(mrCancel, "В поле \"Барометрическое давл.на поверхн\" должно быть число");
+    MenuItem(form, "Расчеты", "Расчет естественной тяги")->trigger();
+    EXPECT_EQ("12", t.TablDan.Cells(18, FirstDataRow + 12)) << "no draught computed";
 }

@@ -197,12 +197,17 @@ TEST_F(DataTextTest, ThreeBranchesAreReadIntoTheArraysAfreshEachTime) {
     EXPECT_EQ(25, c.SurfaceNodeList[2]);
 
     // The same data set again, then another one: nothing of the earlier
-    // reading is left in the work list, the counts or the fan curves.
+    // reading is left in the work list, the counts or the fan curves. A
+    // resistance saved beside a coefficient, length and section that give
+    // another one is read as saved: only a run recomputes it.
     ParseNetworkDataText(sample, back, c);
     EXPECT_EQ(3, c.BranchWorkCount);
     EXPECT_EQ(1, c.BranchOccurrence[1]);
     ParseNetworkDataText(
-        "A;;;1; D; E; N; S; O; ; ; ; ; #U;1;#D;5;1;2;;1;#D;6;2;3;;1;#D;7;3;1;;1;##", back, c);
+        "A;;;1; D; E; N; S; O; ; ; ; ; #U;1;#D;5;1;2;;0,03;100;4;12;#D;6;2;3;;1;#D;"
+        "7;3;1;;1;##",
+        back, c);
+    EXPECT_EQ("0,03", back.TablDan.Cells(4, 2));
     EXPECT_EQ(0, c.CalcErrorFlag);
     EXPECT_EQ(3, c.BranchWorkCount);
     EXPECT_EQ(5, c.BranchWorkList[1]);

@@ -5,6 +5,7 @@
 
 #include "DataWindowFixture.h"
 
+#include "platform/ClassicLocale.h"
 #include "platform/Cp866.h"
 #include "platform/NumberFormat.h"
 
@@ -321,6 +322,7 @@ struct TOrnalRecord {
 
 void WriteOrnalTable(const std::string& path, const std::vector<TOrnalRecord>& rows,
                      int deletedRow) {
+    TClassicNumbers classic; // dBASE numbers have a point; shapelib uses printf
     DBFHandle h = DBFCreateEx(path.c_str(), "LDID/38");
     ASSERT_NE(nullptr, h);
     DBFAddField(h, "BRANCH_NO", FTInteger, 6, 0);

@@ -4,6 +4,7 @@
 #include "calc/engine/ThermalDepression.h"
 #include "calc/model/BranchTypes.h"
 #include "calc/model/DecimalText.h"
+#include "calc/model/FlowUnits.h"
 #include "calc/testing/NetworkBuilder.h"
 #include "calc/testing/SampleMine.h"
 #include "calc/testing/SyntheticMine.h"
@@ -366,7 +367,10 @@ struct TSummaryOutput {
     bool operator==(const TSummaryOutput&) const = default;
 };
 
-TSummaryOutput RunFireSummary(int threads, bool devices) {
+// `perMinute`: the faces' required flows typed in m3/min, then shown in m3/s
+// when `switched`.
+TSummaryOutput RunFireSummary(int threads, bool devices, bool perMinute = false,
+                              bool switched = false) {
     TCalcContext c;
     c.CalcOptions.SetDefaults();
     c.CalcOptions.FireMinSlope = 2;
@@ -385,7 +389,11 @@ TSummaryOutput RunFireSummary(int threads, bool devices) {
         if (!Trim(t.TablDan.Cells(3, r)).empty()) continue;
         t.TablDan.SetCells(3, r, Ru(k % 2 ? "АУ" : "ОЗ"));
         if (k % 2) t.TablDan.SetCells(8, r, "0,5");
+        if (perMinute && k % 2 == 0)
+            t.TablDan.SetCells(10, r, ExactNumberText(30 + r % 7 + 0.1 * (r % 10)));
     }
+    c.CalcOptions.FlowUnit = perMinute && !switched ? 60 : 1;
+    if (switched) RewriteFlowsInUnit(t, 60, 1);
     // Every third working inclined, up or down, for the fire summary.
     for (int r = FirstDataRow; r < t.TablDan.RowCount(); ++r) {
         if (!t.TablDan.Cells(5, r).empty() || t.TablDan.Cells(3, r) == Ru("В")) continue;
@@ -420,6 +428,9 @@ TEST(GeneratedMineSummaries, ParallelRunsWriteWhatTheSerialRunWrites) {
         EXPECT_EQ(serial.page, parallel.page);
         EXPECT_TRUE(serial == parallel) << "devices " << devices;
     }
+    // Faces' required flows typed in m3/min and shown in m3/s: every thread
+    // reads the flow typed, not the text its column shows.
+    EXPECT_TRUE(RunFireSummary(1, true, true) == RunFireSummary(2, true, true, true));
 }
 
 // Fires need node 2001 for themselves: every candidate's preparation fails

@@ -93,15 +93,19 @@ TDataWindowController::TDataWindowController(TNetworkTables& t, TCalcContext& c,
     t_.TablDanRev.OnDblClick = [this](TStringGridModel&) { TablDanDblClick(t_.TablDanRev); };
     t_.TablVen.OnDblClick = [this](TStringGridModel&) { TablVenDblClick(); };
     t_.TablVenRev.OnDblClick = [this](TStringGridModel&) { TablVenDblClick(); };
-    // A typed number shows as its column shows numbers: "0.005" as "0,005".
+    // A typed number shows as its column shows numbers, "0.005" as "0,005",
+    // where that keeps the number typed.
     for (TModGrid* g : {&t_.TablDan, &t_.TablDanRev})
         g->OnSetEditText = [](TStringGridModel& grid, int col, int row, const std::string& text) {
-            const std::string formed = BranchNumberInColumnForm(col, text);
+            const std::string formed = TypedNumberInColumnForm(col, text);
             if (formed != text) grid.SetCells(col, row, formed);
         };
     t_.TablDan.OnAcceptEditText = [](TStringGridModel& grid, int col, int row,
                                      const std::string& text) {
         return col > 2 || row < grid.FixedRows() || DrawingHost().BranchRowTyped(col, row, text);
+    };
+    t_.TablDan.OnAcceptRemoveRow = [](TModGrid& grid, int row) {
+        return row < grid.FixedRows() || DrawingHost().BranchRowRemoving(row);
     };
 }
 
@@ -317,8 +321,8 @@ void TDataWindowController::CopyTablIDIntoTablDan() {
     dan.SetRowCount(id.RowCount());
     int resistance = c_.CalcOptions[5] == 'R' ? 3 : 6;
     for (int r = 0; r < id.RowCount(); ++r) {
-        for (int col = 0; col < 3; ++col) dan.SetCells(col, r, id.Cells(col, r));
-        dan.SetCells(4, r, id.Cells(resistance, r));
+        for (int col = 0; col < 3; ++col) dan.CopyCellFrom(id, col, r, col, r);
+        dan.CopyCellFrom(id, resistance, r, 4, r);
     }
     dan.EndUpdate();
 }

@@ -208,11 +208,12 @@ void Av_SDClick(TDataWindowController& w) {
         rev.SetRowCount(dan.RowCount());
         t.TablVenRev.SetRowCount(t.TablVen.RowCount());
         for (int r = FirstDataRow; r < t.TablVen.RowCount(); ++r)
-            for (int col = 0; col <= 6; ++col)
-                t.TablVenRev.SetCells(col, r, t.TablVen.Cells(col, r));
+            for (int col = 0; col <= 6; ++col) t.TablVenRev.CopyCellFrom(t.TablVen, col, r, col, r);
         for (int i = FirstDataRow; i < dan.RowCount(); ++i) {
+            // A required flow typed in another unit is its number, not what
+            // it shows now.
             for (int col : {0, 1, 2, 3, 4, 5, 6, 7, 8, 10, 15, 16, 18})
-                rev.SetCells(col, i, dan.Cells(col, i));
+                rev.CopyCellFrom(dan, col, i, col, i);
             for (int col : {9, 11, 12, 13, 14, 17, 19, 20, 21}) rev.SetCells(col, i, "");
             if (!ToCommaDecimal(dan.Cells(8, i)).empty()) {
                 TFDialog1& d = FDialog1();

@@ -128,9 +128,14 @@ public:
     // number another branch has, or another node of a drawn branch, is
     // refused (false, the user told why): the plan and the tables stay one
     // network.
+    // Every change of those cells comes here: typing, a paste, a cut, the
+    // plan's data page.
     virtual bool BranchRowTyped(int /*col*/, int /*row*/, const std::string& /*typed*/) {
         return true;
     }
+    // That row of the branch table is to be removed (F8): false, the user
+    // told why, when it is the one row of a drawn branch.
+    virtual bool BranchRowRemoving(int /*row*/) { return true; }
     // The tables the window reads branches and nodes from.
     virtual void SetCalcGrids(TModGrid* branches, TModGrid* nodes) = 0;
     virtual void IndexCalcDataGrids() = 0;

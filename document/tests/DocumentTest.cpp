@@ -29,13 +29,14 @@ TEST_F(Document, TransformsBetweenWorldAndScreen) {
     EXPECT_EQ((TPoint{102, 48}), doc.ScreenToWorld({6, 6})); // 1.5 -> 2
 }
 
-TEST_F(Document, ViewRectangleIsShiftedIntoRange) {
+TEST_F(Document, ViewRectangleHoldsSurveyCoordinates) {
     TGCollFigure doc;
-    doc.SetViewRect({950000, 400, 1050000, 100});
-    EXPECT_EQ((TRect{900000, 400, 1000000, 100}), doc.viewRect);
-    EXPECT_EQ((TPoint{950000, 250}), doc.centre);
-    doc.SetViewRect({-1020000, -1050000, 0, -1090000});
-    EXPECT_EQ((TRect{-1000000, -1000000, 20000, -1040000}), doc.viewRect);
+    // A plan in survey coordinates is shown where it lies.
+    doc.SetViewRect({1950000, 2000400, 2050000, 2000100});
+    EXPECT_EQ((TRect{1950000, 2000400, 2050000, 2000100}), doc.viewRect);
+    EXPECT_EQ((TPoint{2000000, 2000250}), doc.centre);
+    doc.SetViewRect({-2147483647, -1050000, 0, -1090000});
+    EXPECT_EQ((TRect{-2147483647, -1050000, 0, -1090000}), doc.viewRect);
     // An empty rectangle: the client area about the origin.
     doc.clientWidth = 201;
     doc.clientHeight = 100;

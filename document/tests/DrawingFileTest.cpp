@@ -386,6 +386,26 @@ protected:
 
 } // namespace
 
+// A drawing of an earlier version keeps no node numbers for the branch ends:
+// at a shaft (two nodes at one point) the drawing's own branch table says
+// which node an end takes; without its row the end joins the first there.
+TEST_F(DrawingFile, AnEarlierDrawingTakesTheShaftNodeItsTableNames) {
+    TGCollFigure doc;
+    for (auto [number, begin, end, to] : {std::tuple{10, 1, 2, 0}, {11, 2, 3, 100}}) {
+        TBranchSetup s{begin, -1, end, -1, number};
+        static_cast<TGLine*>(doc.AddFigure(kKindLine))->SetGeometry({0, 0}, {to, 0}, s, 0);
+    }
+    for (auto [net, begin] :
+         {std::pair{"A;1;#D;10;1;2;#\r\nD;11;2;3;#", 2}, {"A;1;#", 1}, {"A;1;#D;11;7;3;#", 1}}) {
+        std::string file = Save(doc, net);
+        ASSERT_EQ(std::string("\xB7\x0F\0\0", 4), file.substr(file.size() - 32, 4)); // the ends
+        TGCollFigure back;
+        ASSERT_EQ(0, back.LoadFromStream(file.erase(file.size() - 32, 28)));
+        EXPECT_EQ(begin, back.BranchAt(1)->beginNode) << net;
+        EXPECT_EQ(begin, back.BranchAt(0)->endNode) << net; // the shaft's bottom, where known
+    }
+}
+
 TEST_F(DrawingFile, EmptyDrawingHasTheExactSizeAndHeader) {
     TGCollFigure doc;
     std::string file = Save(doc, "");

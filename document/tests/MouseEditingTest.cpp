@@ -457,11 +457,12 @@ TEST(Snapping, GridRoundsToTheNearerMultipleAndTiesDown) {
     EXPECT_EQ(x(-3, 5), -5);
     EXPECT_EQ(x(2, 4), 0);
     EXPECT_EQ(x(-2, 4), -4);
-    // The plan's limits pull a rounded point back by one step.
-    EXPECT_EQ(x(1000004, 10), 1000000);
-    EXPECT_EQ(x(1000006, 10), 1000000);
-    EXPECT_EQ(x(-1000006, 10), -1000000);
+    // Survey coordinates snap as any others; only the int32 range pulls a
+    // rounded point back by one step.
+    EXPECT_EQ(x(2000006, 10), 2000010);
+    EXPECT_EQ(x(-2000006, 10), -2000010);
     EXPECT_EQ(x(INT32_MAX, 1000), 2147483000);
+    EXPECT_EQ(x(-INT32_MAX, 1000), -2147483000);
     EXPECT_EQ(SnapToGrid({13, -27}, 0), (TPoint{13, -27}));
     EXPECT_EQ(SnapToGrid({13, -27}, 10), (TPoint{10, -30}));
 }

@@ -73,6 +73,17 @@ TEST(FuzzFindings, RecordLengthBeyondTheStreamIsRefusedBeforeAllocating) {
     }
 }
 
+// The tree whose root lies far beyond its record is replayed by the fuzz
+// target's own check: what the graph read writes must read back.
+TEST(FuzzFindings, TheGapsOfAllSetsOfAStreamAreBoundedTogether) {
+    // 200 sets, each under what one set may leave unstreamed.
+    TVMemStream in;
+    Fill(in, FindingBody("graphlib-stream-200-sets-allocate-beyond-the-stream.bin"));
+    TGraph g;
+    EXPECT_NE(std::string::npos,
+              testing::ErrorOf([&] { g.ReadFromStream(in); }).find("Data too large"));
+}
+
 TEST(FuzzFindings, RecordLengthStopsAtTheLayout) {
     // Typed access can lengthen a set past its attributes; those bytes were
     // never streamed, and now the length stops at the last attribute too, so

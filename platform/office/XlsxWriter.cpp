@@ -1,5 +1,6 @@
 #include "platform/office/XlsxWriter.h"
 
+#include "platform/ClassicLocale.h"
 #include "platform/Cp1251.h"
 #include "platform/Files.h"
 
@@ -76,6 +77,8 @@ const TXlsxCell* TXlsxSheet::Find(int row, int column) const {
 }
 
 bool WriteXlsx(const TXlsxSheet& sheet, const std::string& fileName, std::string* errorText) {
+    // The library prints every number (cells, widths, heights) with printf.
+    TClassicNumbers classic;
     // The library writes the file itself; it goes to a temporary name beside
     // the target and is renamed over it only when complete.
     const std::filesystem::path target = NativePath(fileName);

@@ -1,6 +1,7 @@
 // The pages of a PDF file as its page objects give them.
 #pragma once
 
+#include "platform/ClassicLocale.h"
 #include "platform/testing/TestFolder.h"
 
 #include <cstdio>
@@ -16,6 +17,7 @@ struct TPdfPages {
 };
 
 inline TPdfPages ReadPdfPages(const std::string& name) {
+    TClassicNumbers classic; // the file's numbers have points, whatever the desktop's
     const std::string bytes = FileBytes(name);
     TPdfPages out;
     for (size_t at = bytes.find("/Type"); at != std::string::npos;

@@ -1,6 +1,7 @@
 // DOS text conversion and dBASE tables written with shapelib here: CP866
 // names, a deleted record, a table without a code page, damaged files.
 #include "platform/DbfTable.h"
+#include "platform/ClassicLocale.h"
 #include "platform/Cp1251.h"
 #include "platform/Cp866.h"
 #include "platform/Files.h"
@@ -30,6 +31,7 @@ namespace {
 void WriteTable(const std::string& path, const char* codePage,
                 const std::vector<std::tuple<int, std::string, double>>& rows,
                 std::vector<int> deleted = {}) {
+    TClassicNumbers classic; // dBASE numbers have a point; shapelib uses printf
     DBFHandle h = codePage ? DBFCreateEx(path.c_str(), codePage) : DBFCreate(path.c_str());
     ASSERT_NE(nullptr, h);
     ASSERT_EQ(0, DBFAddField(h, "BRANCH_NO", FTInteger, 6, 0));

@@ -7,6 +7,7 @@
 #include "reports/ExcelSheet.h"
 
 #include <algorithm>
+#include <clocale>
 #include <cmath>
 
 namespace arv::test {
@@ -40,7 +41,12 @@ void ExpectFramed(const TXlsxRead& x, int top, int bottom, int right, int headin
 
 TEST_F(ExcelExport, GeneralTableSheet) {
     clipboard.SetText("user's");
+    // As on our users' desktops printf writes "28,3", which is no number in
+    // a workbook (the set-up makes the locale).
+    const std::string saved = std::setlocale(LC_NUMERIC, nullptr);
+    ASSERT_TRUE(std::setlocale(LC_NUMERIC, "ru_RU.UTF-8"));
     const std::string file = Run(TOfficeProgram::Excel, TOfficeReport::MainTable);
+    std::setlocale(LC_NUMERIC, saved.c_str());
     ASSERT_TRUE(file.ends_with(".xlsx"));
     EXPECT_EQ(Ru("Передача в Excel"), progress.Caption());
     TXlsxRead x = ReadXlsx(file);
@@ -149,8 +155,8 @@ TEST_F(ExcelExport, FireSheetWrapsBodyAndWidensNameAndReversalColumns) {
     // at least as many lines as the column's width goes into the text.
     for (int col = 1; col <= 7; ++col) {
         const std::string& text = x.At(4, col)->Text; // UTF-8
-        const double chars = std::count_if(text.begin(), text.end(),
-                                           [](char ch) { return (ch & 0xC0) != 0x80; });
+        const double chars =
+            std::count_if(text.begin(), text.end(), [](char ch) { return (ch & 0xC0) != 0x80; });
         EXPECT_GE(x.RowHeights[4], 15 * std::ceil(chars / x.ColumnWidths[col])) << col;
     }
     EXPECT_GE(x.RowHeights[4], 35);

@@ -1,5 +1,6 @@
 #include "OfficeReadBack.h"
 
+#include "platform/ClassicLocale.h"
 #include "platform/office/ZipPackage.h"
 
 #include <cstdlib>
@@ -114,6 +115,7 @@ const TXlsxCellRead* TXlsxRead::At(int row, int col) const {
 }
 
 TXlsxRead ReadXlsx(const std::string& fileName) {
+    TClassicNumbers classic; // the file's numbers have points: "28,3" reads as 28
     TXlsxRead out;
     auto workbook = Part(fileName, "xl/workbook.xml");
     auto sheet = Part(fileName, "xl/worksheets/sheet1.xml");

@@ -281,6 +281,9 @@ TEST_F(WordExport, SummariesCentreTheirTitleAboveALandscapeTable) {
     EXPECT_EQ(3u, fire.Tables[0].Rows.size());
     EXPECT_EQ("right", fire.Tables[0].Rows[1][1].Align);
     EXPECT_EQ("left", fire.Tables[0].Rows[1][3].Align);
+    // Numbers with commas, as in the general table; the reversal list as it is.
+    EXPECT_EQ("  12,50", fire.Tables[0].Rows[1][1].Text);
+    EXPECT_EQ(" 13,14", fire.Tables[0].Rows[1][6].Text);
 
     MakeDeviceStabilityText(c, t, 2, 3);
     TDocxRead dev = ReadDocx(Run(TOfficeProgram::Word, TOfficeReport::DeviceStability));
