@@ -210,6 +210,13 @@ public:
     // data text, the scheme shown and the schemes' view flags taken as last
     // read or written (choosing a scheme or a view asks nothing).
     std::string DrawingSaveBytes();
+    // What every save does to the tables first: consumer edits taken into
+    // the branch table, the data text composed, the labels linked.
+    void TakeTablesForSave();
+    // The tables shown are the drawing's data set: they go by its name. An
+    // import of the data window's, or initial data read from another file,
+    // are a set of their own.
+    bool DataSetIsTheDrawings() const;
     // Whether what Save would write (the drawing with its data, the initial
     // data and reverse-mode files) differs from what was last read from or
     // written to them. The question New, Open, a bookmark, an import, the
@@ -227,6 +234,7 @@ public:
     // IDrawingHost.
     bool Exists() const override { return true; }
     bool SaveDrawing(const std::string& fileName) override;
+    bool WriteDrawingCopy(const std::string& fileName) override;
     int AskReplaceDrawingFile(const std::string& fileName) override;
     bool LoadDrawing(const std::string& fileName) override;
     // The one way a drawing takes the place of the one shown: AskSaveChanges

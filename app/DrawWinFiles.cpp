@@ -62,23 +62,45 @@ void ShowError(const std::string& text) {
 std::string UnreadableReason(const std::string& name) {
     if (DirectoryExists(name)) return Ru("это папка, а не файл");
     std::ifstream in(NativePath(name), std::ios::binary);
-    if (!in) return std::strerror(errno);
+    if (!in) return SystemErrorText(errno);
     return {};
 }
 
 } // namespace
 
+void TIDrawWin::TakeTablesForSave() {
+    if (!dataWindow_) return;
+    TCalcContext& c = dataWindow_->CalcContext();
+    // A consumer edit not yet taken into the branch table goes with it.
+    dataWindow_->Tables().CommitConsumerEdits();
+    c.NetworkDataText = BuildNetworkDataText(dataWindow_->Tables(), c);
+    // The labels' links to the table rows are written too: made from the
+    // tables written, as the drawing read back makes them.
+    IndexCalcDataGrids();
+    LinkBranchesToCalcData();
+}
+
+bool TIDrawWin::WriteDrawingCopy(const std::string& fileName) {
+    TakeTablesForSave();
+    // The bytes Save would write now, with the symbol text typed and the
+    // view shown; nothing is noted as saved: the drawing's own file keeps
+    // what it held.
+    TDrawingGlobals& g = DrawingGlobals();
+    const std::string symbols = g.SymbolLibraryText;
+    if (std::string typed; SymbolEditorText(typed)) g.SymbolLibraryText = typed;
+    const int32_t kind = savedSchemeKind_;
+    const auto views = savedViews_;
+    savedSchemeKind_ = g.SchemeKind;
+    savedViews_ = g.SchemeViewFlags;
+    const std::string bytes = DrawingSaveBytes();
+    savedSchemeKind_ = kind;
+    savedViews_ = views;
+    g.SymbolLibraryText = symbols;
+    return WriteFileAtomic(fileName, bytes);
+}
+
 bool TIDrawWin::SaveDrawing(const std::string& fileName) {
-    if (dataWindow_) {
-        TCalcContext& c = dataWindow_->CalcContext();
-        // A consumer edit not yet taken into the branch table goes with it.
-        dataWindow_->Tables().CommitConsumerEdits();
-        c.NetworkDataText = BuildNetworkDataText(dataWindow_->Tables(), c);
-        // The labels' links to the table rows are written too: made from the
-        // tables written, as the drawing read back makes them.
-        IndexCalcDataGrids();
-        LinkBranchesToCalcData();
-    }
+    TakeTablesForSave();
     std::string error;
     // The symbol text typed in the editor goes with the drawing.
     if (std::string typed; SymbolEditorText(typed)) DrawingGlobals().SymbolLibraryText = typed;
@@ -172,8 +194,23 @@ int TIDrawWin::AskReplaceDrawingFile(const std::string& fileName) {
     return answer;
 }
 
+bool TIDrawWin::DataSetIsTheDrawings() const {
+    // By the names without their extensions: a drawing "A.GRH" has the data "A.dan".
+    return !dataWindow_ || (!dataWindow_->CurrentDataFile().empty() &&
+                            ChangeFileExt(dataWindow_->CurrentDataFile(), "") ==
+                                ChangeFileExt(CurrentFileName(), ""));
+}
+
 void TIDrawWin::Save1Click() {
     WarnIfEmpty();
+    // Data of a set of their own (a data window's import, initial data read
+    // from another file) go where the user names them, as the data window's
+    // save sends them: never into the file of the drawing they did not come
+    // from.
+    if (!Untitled() && !DataSetIsTheDrawings()) {
+        if (dataWindow_->Dan_SaveClick()) DrawingModified = false;
+        return;
+    }
     // A name the user never gave (an import's, after its mine file) is only
     // proposed: the first save goes through Save As.
     if (Untitled() || !ProgramKnowsFile(CurrentFileName())) {

@@ -80,13 +80,7 @@ bool TIDrawWin::AskSaveChanges() {
         return DrawingModified || TablesModified() || (sideTables && Untitled());
     };
     if (drawingUnsaved()) {
-        // Data without a name of their own (read from another initial-data
-        // file) go where the user names them, as the data window's save
-        // sends them, not into the files of the drawing shown.
-        if (dataWindow_ && dataWindow_->CurrentDataFile().empty() && !Untitled())
-            dataWindow_->Dan_SaveClick();
-        else
-            Save1Click();
+        Save1Click();
         if (drawingUnsaved()) return false;
     }
     if (sideTables && !dataWindow_->SaveSideTablesNamed()) return false;

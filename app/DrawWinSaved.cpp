@@ -6,6 +6,7 @@
 
 #include "calc/files/NetworkDataText.h"
 #include "calc/window/DataWindowController.h"
+#include "calc/window/LibraryWindows.h"
 #include "document/Branch.h"
 #include "document/DrawingFile.h"
 #include "platform/BinaryIo.h"
@@ -94,6 +95,8 @@ std::string TIDrawWin::UnsavedWork() {
     std::string work = ComparedDrawingImage();
     if (dataWindow_) work += dataWindow_->DataSet().IdImage() + dataWindow_->DataSet().RevImage();
     work += ReportEditorHost().SaveBytes();
+    // The libraries are the program's, asked about at its end as well.
+    work += LibrariesState();
     routes::TRouteWindows* r = routes::RouteWindows();
     const bool routes = r && r->Form() && r->Form()->Modified;
     work += {DrawingModified, TablesModified(), routes};

@@ -6,11 +6,13 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
 #include <fstream>
 #include <random>
 #include <set>
+#include <sys/stat.h>
 #include <system_error>
 #include <unistd.h>
 
@@ -260,34 +262,127 @@ static std::function<void(std::string_view)>& WriteWatcher() {
     return watcher;
 }
 
+std::string ProgramTempFolder() {
+    const char* runtime = std::getenv("XDG_RUNTIME_DIR");
+    std::error_code ec;
+    fs::path dir = runtime && *runtime && fs::is_directory(runtime, ec)
+                       ? fs::path(runtime) / "arvalen"
+                       : fs::temp_directory_path(ec) / ("arvalen-" + std::to_string(::getuid()));
+    if (dir.empty()) return {};
+    ::mkdir(dir.c_str(), 0700);
+    // A shared folder such as /tmp may hold a folder or a link of that name
+    // laid by another user: only the user's own folder is taken.
+    struct stat st {};
+    if (::lstat(dir.c_str(), &st) != 0 || !S_ISDIR(st.st_mode) || st.st_uid != ::getuid())
+        return {};
+    return IncludeTrailingPathDelimiter(FromNativePath(dir));
+}
+
+std::string SystemErrorText(int errnum) {
+    const char* ru = nullptr;
+    switch (errnum) {
+    case EACCES:
+    case EPERM:
+        ru = "нет прав доступа";
+        break;
+    case ENOENT:
+        ru = "нет такой папки или файла";
+        break;
+    case ENOTDIR:
+        ru = "часть пути не папка";
+        break;
+    case EISDIR:
+        ru = "это папка, а не файл";
+        break;
+    case ENOSPC:
+        ru = "на диске нет места";
+        break;
+    case EDQUOT:
+        ru = "исчерпана квота на диске";
+        break;
+    case EROFS:
+        ru = "диск только для чтения";
+        break;
+    case ENAMETOOLONG:
+        ru = "слишком длинное имя";
+        break;
+    case EFBIG:
+        ru = "файл слишком велик";
+        break;
+    case EIO:
+        ru = "ошибка ввода-вывода диска";
+        break;
+    case EBUSY:
+    case ETXTBSY:
+        ru = "файл занят";
+        break;
+    case EMFILE:
+    case ENFILE:
+        ru = "открыто слишком много файлов";
+        break;
+    case ENOMEM:
+        ru = "не хватает памяти";
+        break;
+    case ELOOP:
+        ru = "в пути слишком много ссылок";
+        break;
+    default:
+        break;
+    }
+    if (ru) return Utf8ToCp1251(ru);
+    // The description glibc gives whatever the locale: plain English.
+    const char* description = ::strerrordesc_np(errnum);
+    return Utf8ToCp1251("системная ошибка ") + std::to_string(errnum) +
+           (description ? std::string(" (") + description + ")" : std::string());
+}
+
+std::string LocaleTextToCp1251(std::string_view text) {
+    // Valid UTF-8 (plain ASCII is) converts; anything else is kept as it came.
+    size_t i = 0;
+    while (i < text.size()) {
+        const auto c = static_cast<unsigned char>(text[i]);
+        const size_t n = c < 0x80         ? 1
+                         : (c >> 5) == 6  ? 2
+                         : (c >> 4) == 14 ? 3
+                         : (c >> 3) == 30 ? 4
+                                          : 0;
+        if (n == 0 || i + n > text.size()) return std::string(text);
+        for (size_t k = 1; k < n; ++k)
+            if ((static_cast<unsigned char>(text[i + k]) & 0xC0) != 0x80) return std::string(text);
+        i += n;
+    }
+    return Utf8ToCp1251(text);
+}
+
 bool WriteFileAtomic(std::string_view name, std::string_view bytes, std::string* errorText,
                      bool sync) {
     fs::path target = NativePath(name);
     fs::path temp;
     auto fail = [&](const char* what, bool made) {
-        if (errorText) *errorText = std::string(what) + ": " + std::strerror(errno);
+        const int error = errno;
+        if (errorText) *errorText = Utf8ToCp1251(what) + SystemErrorText(error);
         std::error_code ec;
         if (made) fs::remove(temp, ec);
         return false;
     };
     int fd = CreateBeside(target, temp);
-    if (fd < 0) return fail("cannot create", false);
+    if (fd < 0) return fail("", false);
     size_t done = 0;
     while (done < bytes.size()) {
         ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
         if (n < 0) {
             if (errno == EINTR) continue;
             ::close(fd);
-            return fail("cannot write", true);
+            return fail("", true);
         }
         done += static_cast<size_t>(n);
     }
     if (sync && ::fsync(fd) != 0 && errno != EINVAL) {
         ::close(fd);
-        return fail("cannot flush", true);
+        return fail("", true);
     }
-    if (::close(fd) != 0) return fail("cannot close", true);
-    if (!RenameOver(temp, target)) return fail("cannot rename", true);
+    if (::close(fd) != 0) return fail("", true);
+    if (!RenameOver(temp, target)) return fail("прежний файл не заменен: ", true);
     NoteFileKnown(name);
     if (WriteWatcher()) WriteWatcher()(name);
     return true;

@@ -52,6 +52,12 @@ void SetProgramDir(std::string_view dir);
 // A file of the program folder, found without regard to letter case; when it
 // does not exist yet, the name as given below the program folder.
 std::string ProgramFile(std::string_view relative);
+// The program's own folder for temporary files, with a trailing separator:
+// "arvalen" in the user's runtime folder ($XDG_RUNTIME_DIR), else
+// "arvalen-<user id>" in the system's temporary folder. Made for the user
+// alone when missing; "" when it cannot be made, or when a folder of that
+// name is someone else's.
+std::string ProgramTempFolder();
 
 // Whole file as bytes; false when it cannot be read.
 bool ReadFileBytes(std::string_view name, std::string& bytes);
@@ -69,6 +75,14 @@ bool ReadTextLines(std::string_view name, std::vector<std::string>& lines, bool 
 // sync: wait until the data is on the disk before the rename.
 bool WriteFileAtomic(std::string_view name, std::string_view bytes,
                      std::string* errorText = nullptr, bool sync = true);
+// Why a file operation failed, in the user's words (CP1251): a Russian text
+// for the reasons users meet, else the system's own English description.
+// Never the text of the process locale, which is UTF-8 on a Russian desktop
+// and would show garbled.
+std::string SystemErrorText(int errnum);
+// A message a library made in the process locale (UTF-8 or plain ASCII),
+// as CP1251 text.
+std::string LocaleTextToCp1251(std::string_view text);
 // One watcher, told of every file WriteFileAtomic wrote whole (tests follow
 // what the program writes with it); empty for none.
 void WatchFileWrites(std::function<void(std::string_view name)> watcher);

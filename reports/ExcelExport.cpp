@@ -174,8 +174,10 @@ TExcelReport ExcelFillDeviceStability(const TCalcContext& c) {
     return report;
 }
 
-TExcelReport BuildExcelReport(TOfficeReport report, const TNetworkTables& t, const TCalcContext& c,
-                              const TReportColumns& columns) {
+namespace {
+
+TExcelReport FillSheet(TOfficeReport report, const TNetworkTables& t, const TCalcContext& c,
+                       const TReportColumns& columns) {
     switch (report) {
     case TOfficeReport::MainTable:
         return ExcelFillMainTable(t, columns);
@@ -193,6 +195,16 @@ TExcelReport BuildExcelReport(TOfficeReport report, const TNetworkTables& t, con
         return ExcelFillDeviceStability(c);
     }
     return {};
+}
+
+} // namespace
+
+TExcelReport BuildExcelReport(TOfficeReport report, const TNetworkTables& t, const TCalcContext& c,
+                              const TReportColumns& columns) {
+    TExcelReport excel = FillSheet(report, t, c, columns);
+    // Each table prints across one sheet of paper, its rows page after page.
+    excel.Sheet.FitToA4Width = true;
+    return excel;
 }
 
 } // namespace arv

@@ -107,11 +107,20 @@ std::string WriteRtf(const TRtfDocument& source) {
         if (p.Bullet) body += "{\\pntext\\'95\\tab}{\\*\\pn\\pnlvlblt\\pnindent360{\\pntxtb\\'95}}";
         for (const TRtfRun& r : p.Runs) {
             const TRtfCharFormat& f = r.Format;
-            std::snprintf(buf, sizeof buf, "\\plain\\f%d\\fs%d%s%s%s%s\\cf%d ",
+            std::snprintf(buf, sizeof buf, "\\plain\\f%d\\fs%d%s%s%s%s%s\\cf%d",
                           fontIndex(f.FontName), f.HalfPoints, f.Bold ? "\\b" : "",
                           f.Italic ? "\\i" : "", f.Underline ? "\\ul" : "",
-                          f.StrikeOut ? "\\strike" : "", colorIndex(f.Color));
+                          f.StrikeOut ? "\\strike" : "",
+                          f.Script == TRtfCharFormat::TScript::Super ? "\\super"
+                          : f.Script == TRtfCharFormat::TScript::Sub ? "\\sub"
+                                                                     : "",
+                          colorIndex(f.Color));
             body += buf;
+            if (f.Highlight != TRtfCharFormat::NoHighlight) {
+                std::snprintf(buf, sizeof buf, "\\highlight%d", colorIndex(f.Highlight));
+                body += buf;
+            }
+            body += ' ';
             AppendEscaped(body, r.Text);
         }
         body += "\\par\r\n";
@@ -466,6 +475,18 @@ private:
         } else if (w == "cf" && hasParam) {
             f.Color = n >= 0 && static_cast<size_t>(n) < colors_.size() ? colors_[n]
                                                                         : TRtfCharFormat::AutoColor;
+        } else if (w == "super" || (w == "up" && n > 0)) {
+            f.Script = TRtfCharFormat::TScript::Super;
+        } else if (w == "sub" || (w == "dn" && n > 0)) {
+            f.Script = TRtfCharFormat::TScript::Sub;
+        } else if (w == "nosupersub" || w == "up" || w == "dn") {
+            f.Script = TRtfCharFormat::TScript::Normal;
+        } else if ((w == "highlight" || w == "cb" || w == "chcbpat") && hasParam) {
+            // Colour 0 of the table, or none at all, marks nothing.
+            f.Highlight = n > 0 && static_cast<size_t>(n) < colors_.size() &&
+                                  colors_[n] != TRtfCharFormat::AutoColor
+                              ? colors_[n]
+                              : TRtfCharFormat::NoHighlight;
         }
     }
 

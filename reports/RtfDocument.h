@@ -24,6 +24,12 @@ struct TRtfCharFormat {
     // 0xRRGGBB; AutoColor is the reader's default text colour.
     static constexpr uint32_t AutoColor = 0xFFFFFFFFu;
     uint32_t Color = AutoColor;
+    // Raised (superscript, "m³"), lowered (subscript) or on the line.
+    enum class TScript { Normal, Super, Sub };
+    TScript Script = TScript::Normal;
+    // 0xRRGGBB marked behind the text; NoHighlight for none.
+    static constexpr uint32_t NoHighlight = 0xFFFFFFFFu;
+    uint32_t Highlight = NoHighlight;
     bool operator==(const TRtfCharFormat&) const = default;
 };
 

@@ -6,15 +6,18 @@
 #include "app/tests/SampleProgramFolder.h"
 #include "document/WindowHost.h"
 #include "platform/Files.h"
+#include "platform/qt/QtServices.h"
 #include "platform/testing/ScriptedServices.h"
 #include "platform/testing/TestFolder.h"
 
 #include <QAction>
 #include <QApplication>
+#include <QDialog>
 #include <QDialogButtonBox>
 #include <QFileDialog>
 #include <QLineEdit>
 #include <QMenu>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QScreen>
 #include <QToolBar>
@@ -123,6 +126,25 @@ TEST_F(DesktopLookTest, StandardDialogsAndEditMenusReadInRussian) {
     QStringList items;
     for (QAction* a : menu->actions()) items << a->text().remove('&').section('\t', 0, 0);
     EXPECT_TRUE(items.contains(QString::fromUtf8("Копировать"))) << items.join('|').toStdString();
+}
+
+// A window manager writes a title in a bold font of its own beside its
+// buttons: a small window or message box is made wide enough for it.
+TEST_F(DesktopLookTest, SmallWindowsAndMessageBoxesShowTheirTitleWhole) {
+    InstallDialogTitleRoom();
+    QFont bold = QApplication::font("QMdiSubWindowTitleBar");
+    bold.setBold(true);
+    const QString title = QString::fromUtf8("Схема вентиляции");
+    QDialog dialog(p->IDrawWinForm.get());
+    QMessageBox box(QMessageBox::Warning, title, "!", QMessageBox::Ok, p->IDrawWinForm.get());
+    for (QDialog* d : {&dialog, static_cast<QDialog*>(&box)}) {
+        d->setWindowTitle(title);
+        d->resize(60, 40);
+        d->show();
+        QApplication::processEvents();
+        EXPECT_GT(d->width(), QFontMetrics(bold).horizontalAdvance(title) + 100);
+    }
+    InstallDialogTitleRoom(false);
 }
 
 TEST_F(DesktopLookTest, MainWindowCoversTheScreenEvenWhenNotMaximised) {

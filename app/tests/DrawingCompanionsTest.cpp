@@ -9,15 +9,19 @@
 
 #include "app/ui/OptionForm.h"
 #include "app/ui/PrintWindows.h"
+#include "calc/files/DataFiles.h"
+#include "calc/files/Libraries.h"
 #include "calc/files/NetworkDataText.h"
 #include "calc/files/SchemeImport.h"
 #include "calc/ui/LibraryWindows.h"
 #include "calc/window/DataWindowController.h"
+#include "calc/window/LibraryWindows.h"
 #include "converter/tests/SampleMine.h"
 #include "document/Branch.h"
 #include "document/WindowHost.h"
 #include "platform/Cp1251.h"
 #include "platform/Files.h"
+#include "platform/Jpeg.h"
 #include "platform/NumberFormat.h"
 #include "platform/qt/GridView.h"
 #include "platform/qt/QtBitmap.h"
@@ -578,7 +582,7 @@ TEST_F(DrawingCompanionsTest, ReportFileWithARussianNameIsNotReplacedUnasked) {
 }
 
 // A new drawing has no file of its own yet: nothing saves it under the name
-// of the drawing before (the optimal run saves the data first), and its
+// of the drawing before (the optimal run keeps its copy elsewhere), and its
 // report has no name either.
 TEST_F(DrawingCompanionsTest, NewDrawingSavesNothingUnderTheLastDrawingsName) {
     Start();
@@ -587,10 +591,9 @@ TEST_F(DrawingCompanionsTest, NewDrawingSavesNothingUnderTheLastDrawingsName) {
     EXPECT_EQ("Untitled", Report().ReportFileName());
     messages.AllowAny();
     const size_t asked = dialogs.Requests().size();
-    dialogs.Answer(std::nullopt);
     p->Form1->Action("Rasc_OR")->trigger();
     QApplication::processEvents();
-    EXPECT_EQ(asked + 1, dialogs.Requests().size());
+    EXPECT_EQ(asked, dialogs.Requests().size());
     EXPECT_EQ(sample, Bytes(File("SampleMine.grh")));
 }
 
@@ -705,8 +708,7 @@ TEST_F(DrawingCompanionsTest, ImportNamedAfterAnExistingDrawingAsksBeforeReplaci
     Trigger("Imp_Tresk1");
     messages.Expect(mrCancel, replace);
     Trigger("Save1");
-    messages.Expect(mrCancel, replace);
-    p->Form1->Action("Rasc_OR")->trigger(); // saves the data first
+    p->Form1->Action("Rasc_OR")->trigger(); // keeps a copy of its own first
     EXPECT_EQ(0u, messages.PendingExpectations());
     EXPECT_EQ(drawing, Bytes(File("SampleMine.grh")));
 }
@@ -913,6 +915,8 @@ TEST_F(DrawingCompanionsTest, EveryCommandAfterAFireLeavesOneTaskShown) {
         ASSERT_NO_FATAL_FAILURE(Fire());
         Trigger("FireVetvi");
         Trigger("WayWorker");
+        // The fire's plan and table edits as saved: the ways out ask nothing.
+        W().NoteSavedState();
         messages.AllowAny();
         c.run(*this);
         messages.AllowAny(false);
@@ -1370,7 +1374,7 @@ TEST_F(DrawingCompanionsTest, NoFileIsWrittenThatTheUserDidNotNameOrAgreeTo) {
     dialogs.Answer(File("Other.dan"));
     messages.Expect(mrNo, "OK для перезаписи " + File("Other.grh"));
     messages.AllowAny();
-    p->Form1->Action("Rasc_OR")->trigger();
+    DataCommand("Dan_Save", nullptr);
     EXPECT_EQ("grh", dialogs.Requests().back().defaultExt);
     EXPECT_EQ(other, Bytes(File("Other.grh")));
     p.reset();
@@ -1378,7 +1382,7 @@ TEST_F(DrawingCompanionsTest, NoFileIsWrittenThatTheUserDidNotNameOrAgreeTo) {
     ASSERT_EQ("Untitled", Report().ReportFileName());
     TypeIntoCell(Tables().TablDan, PageNetwork, 0, "7");
     dialogs.Answer(std::nullopt);
-    p->Form1->Action("Rasc_OR")->trigger(); // the dialog, cancelled
+    DataCommand("Dan_Save", nullptr); // the dialog, cancelled
     ASSERT_TRUE(WriteFileAtomic(File("Kept.rtf"), rtf) &&
                 Report().LoadReportFile(File("Kept.rtf")));
     TypeReport("Text");
@@ -1420,6 +1424,119 @@ TEST_F(DrawingCompanionsTest, DataWithoutANameAndUnknownFilesAreWrittenOnlyWhere
         EXPECT_EQ(answer == mrNo, Bytes(File("rvVent.bib")) == "A;1;2;3;4;\r\n");
     }
     EXPECT_EQ(0u, messages.PendingExpectations());
+}
+
+// Data of a set of their own, new in the data window ("Новые") or imported
+// there, go at "Да" and Save through Save As, never into or beside the
+// drawing shown.
+TEST_F(DrawingCompanionsTest, NewAndImportedDataAreSavedOnlyWhereTheUserNamesThem) {
+    Start();
+    const std::string drawing = Bytes(File("SampleMine.grh"));
+    Settings("Топология+давление");
+    messages.Expect(mrNo, "Сохранить данные?"); // the option goes with the data
+    DataCommand("Dan_New", nullptr);
+    TypeIntoCell(Tables().TablID, PageNetwork, 0, "773");
+    for (auto name : {std::optional<std::string>(), std::optional(File("Survey.grh"))}) {
+        messages.Expect(mrYes, "Сохранить данные?");
+        dialogs.Answer(File("SampleMine.grh"), 1);
+        dialogs.Answer(name);
+        Trigger("Open1");
+        EXPECT_EQ(drawing, Bytes(File("SampleMine.grh")));
+        EXPECT_FALSE(FileExists(File("SampleMine.id")));
+    }
+    EXPECT_NE(std::string::npos, Bytes(File("Survey.id")).find("773"));
+    ASSERT_TRUE(WriteFileAtomic(File("Trovel.dt"), "n\r\n\r\n\r\n\r\n\r\n2,0,0,0\r\n"
+                                                   "1,1,2,0.5,\"A\"\r\n2,2,3,0.5,\"B\"\r\n"));
+    messages.AllowAny();
+    DataCommand("Serv_Imp2", "Trovel.dt");
+    messages.AllowAny(false);
+    dialogs.Answer(std::nullopt);
+    Trigger("Save1");
+    messages.Expect(mrYes, "Сохранить данные?");
+    dialogs.Answer(std::nullopt);
+    Trigger("New1");
+    EXPECT_EQ(File("Trovel.grh"), dialogs.Requests().back().fileName);
+    EXPECT_EQ(drawing, Bytes(File("SampleMine.grh")));
+}
+
+// The optimal and ideal runs keep the data in a copy in the program's own
+// temporary folder, writing no file of the user's; leaving then asks.
+TEST_F(DrawingCompanionsTest, RunsThatKeepTheDataFirstWriteOnlyTheirOwnCopy) {
+    Start();
+    const std::string drawing = Bytes(File("SampleMine.grh"));
+    const std::string copy = DataWindowController().RunCopyFile();
+    ASSERT_NE(ExtractFilePath(File("SampleMine.grh")), ExtractFilePath(copy));
+    messages.AllowAny();
+    for (const char* run : {"Rasc_OR", "Rasc_IR"}) {
+        TypeIntoCell(Tables().TablDan, PageNetwork, 15, run);
+        DataCommand(run, nullptr);
+        EXPECT_NE(std::string::npos, Bytes(copy).find(run)) << run;
+    }
+    EXPECT_EQ(drawing, Bytes(File("SampleMine.grh")));
+    messages.AllowAny(false);
+    messages.Expect(mrNo, "Сохранить данные?");
+    Trigger("New1");
+}
+
+// The report the session's "Да" saved comes back with its drawing; a library
+// edited after the session was saved is asked about at its end.
+TEST_F(DrawingCompanionsTest, SessionEndKeepsTheReportAndAsksAboutTheLibraries) {
+    struct TQuitStop : QObject {
+        bool eventFilter(QObject*, QEvent* e) override { return e->type() == QEvent::Quit; }
+    } quitStop;
+    qApp->installEventFilter(&quitStop);
+    Start();
+    TypeReport("Kept");
+    TSessionEnd session;
+    messages.Expect(mrYes, "Сохранить данные?");
+    p->IDrawWinForm->CommitData(session);
+    Open("SampleMine.grh");
+    EXPECT_EQ("Kept", FromQString(Report().Editor()->toPlainText()));
+    p->IDrawWinForm->CommitData(session);
+    DeviceLibrary().Grid.SetCells(0, FirstDataRow, "771");
+    DeviceLibrary().Grid.Modified = true;
+    messages.Expect(mrYes, "Сохранить изменения?");
+    QEvent quit(QEvent::Quit);
+    QApplication::sendEvent(qApp, &quit);
+    qApp->removeEventFilter(&quitStop);
+    EXPECT_EQ("771;", Bytes(File("RvVU.bib")).substr(0, 4));
+}
+
+// Every document save over a file the program did not read or write asks
+// "OK для перезаписи ...": "Нет" and "Отмена" keep its bytes, "Да" replaces
+// them; a save that fails says why in Russian.
+TEST_F(DrawingCompanionsTest, EveryDocumentSaveAsksBeforeReplacingAFileItDoesNotKnow) {
+    Start();
+    Tables().BuildTablID('H');
+    TIDrawWin& w = W();
+    TFOtchetRE& report = Report();
+    TCalcOptions& options = DataWindowController().CalcContext().CalcOptions;
+    using TSave = std::function<void(const std::string&)>;
+    const std::vector<std::pair<const char*, TSave>> saves = {
+        {"Foreign.grh", [&](auto& f) { w.SaveDrawing(f); }},
+        {"Foreign.id", [&](auto& f) { SaveIdTable(f, Tables(), options); }},
+        {"Foreign.rev", [&](auto& f) { SaveReverseData(f, Tables()); }},
+        {"Foreign.bib", [&](auto& f) { WriteLibraryFile(f, FanLibrary().Grid); }},
+        {"Foreign.uo",
+         [&](auto& f) { w.SymbolEditor.SymbolFileName = f, w.SymbolEditor.FUOFileSaveClick(); }},
+        {"Foreign.rtf", [&](auto& f) { report.SetReportFileName(f), report.FileSave(); }},
+        {"Foreign.jpg", [&](auto& f) { SaveJpegFile(TBitmap32(4, 4), f); }},
+        {"Foreign.veltor", [&](auto& f) { w.WriteVeltorText(f); }},
+    };
+    for (const auto& [name, save] : saves)
+        for (int answer : {mrNo, mrCancel, mrYes}) {
+            const std::string file = File(name), foreign = "not the program's";
+            if (answer == mrNo) {
+                ASSERT_TRUE(std::ofstream(file, std::ios::binary) << foreign);
+            }
+            messages.Expect(answer, "OK для перезаписи " + file);
+            if (answer == mrNo && ExtractFileExt(file) == ".rtf") dialogs.Answer(std::nullopt);
+            save(file);
+            EXPECT_EQ(answer != mrYes, Bytes(file) == foreign) << name << " " << answer;
+        }
+    const std::string missing = File("missing/Plan.grh");
+    messages.Expect(mrOk, "Не удалось записать файл " + missing + ": нет такой папки или файла");
+    EXPECT_FALSE(W().SaveDrawing(missing));
 }
 
 } // namespace

@@ -105,6 +105,10 @@ void TNetworkTables::InitTables() {
     TablDan.SetFixedRows(2);
     TablVen.SetFixedRows(2);
     TablDavl.SetFixedRows(2);
+    // The branch table is shown at the start; the initial data take its
+    // place only once they are made or loaded.
+    TablDan.SetVisible(true);
+    TablID.SetVisible(false);
     TablDan.EndUpdate();
     TablVen.EndUpdate();
     CopyHeadingsToReverseTables();

@@ -25,7 +25,7 @@ class TFakeDrawing : public IDrawingHost {
 public:
     bool exists = true;
     bool saveSucceeds = true;
-    std::vector<std::string> saved, loaded;
+    std::vector<std::string> saved, loaded, copies;
     std::string fileName, surface;
     TModGrid* branchGrid = nullptr;
     TModGrid* nodeGrid = nullptr;
@@ -36,6 +36,10 @@ public:
     bool SaveDrawing(const std::string& name) override {
         saved.push_back(name);
         return saveSucceeds;
+    }
+    bool WriteDrawingCopy(const std::string& name) override {
+        copies.push_back(name);
+        return true;
     }
     bool LoadDrawing(const std::string& name) override {
         loaded.push_back(name);

@@ -378,14 +378,15 @@ TEST_F(DraughtMenus, CommandsRunFromTheCalculationMenu) {
     w.CurrentDataFile() = File("mine.grh");
     calc.CalcOptions[1] = 'S';
 
-    // The optimal distribution saves the data first.
+    // The optimal distribution keeps the data first, in a copy of its own.
     w.FindItem("Rasc_OR")->OnClick();
-    EXPECT_EQ(1u, drawing.saved.size());
+    EXPECT_TRUE(drawing.saved.empty());
+    EXPECT_EQ(std::vector<std::string>{w.RunCopyFile()}, drawing.copies);
     ASSERT_FALSE(t.MemoPotr.Lines.empty());
     EXPECT_EQ(Ru("ОПТИМАЛЬНОЕ ВОЗДУХОРАСПРЕДЕЛЕНИЕ"), t.MemoPotr.Lines[0]);
     w.FindItem("Rasc_IR")->OnClick();
     EXPECT_EQ('I', calc.CalcOptions[2]);
-    EXPECT_EQ(2u, drawing.saved.size());
+    EXPECT_EQ(2u, drawing.copies.size());
 
     // The thermal depression computes the flows first when the tables changed.
     t.TablDan.Modified = true;

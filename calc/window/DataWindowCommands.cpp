@@ -51,7 +51,7 @@ void TDataWindowController::Rasc_ORClick() {
     TCommand command(*this);
     calculated_ = true;
     SetScreenCursor(TCursor::HourGlass);
-    Dan_SaveClick();
+    KeepCopyBeforeRun();
     arv::Rasc_ORClick(t_, c_);
 }
 
@@ -59,8 +59,22 @@ void TDataWindowController::Rasc_IRClick() {
     TCommand command(*this);
     calculated_ = true;
     SetScreenCursor(TCursor::HourGlass);
-    Dan_SaveClick();
+    KeepCopyBeforeRun();
     arv::Rasc_IRClick(t_, c_);
+}
+
+std::string TDataWindowController::RunCopyFile() const {
+    const std::string folder = ProgramTempFolder();
+    if (folder.empty()) return {};
+    const std::string drawing = ExtractFileName(DrawingHost().CurrentFileName());
+    return folder + (drawing.empty() ? std::string("untitled.grh") : drawing);
+}
+
+void TDataWindowController::KeepCopyBeforeRun() {
+    // The runs of unbounded length keep the data first, into a copy of the
+    // program's own: the user's drawing file holds only what he saved.
+    if (!DrawingHost().Exists()) return;
+    if (const std::string copy = RunCopyFile(); !copy.empty()) DrawingHost().WriteDrawingCopy(copy);
 }
 
 void TDataWindowController::Rasc_ETClick() {

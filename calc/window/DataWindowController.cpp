@@ -201,7 +201,10 @@ bool TDataWindowController::AskSaveData(bool cancelStops) {
     // The routes a route window has not stored belong to this data set: they
     // are stored into it (and so asked about below) or given up first.
     if (!DrawingHost().AskSaveRoutes()) return false;
-    if (!DataModified()) return true;
+    // Asked by what a save would write, as the drawing window asks: an edit
+    // that marks nothing (a consumer removed with F8) is lost all the same.
+    const bool drawingDiffers = DrawingHost().DrawingDiffersFromFile();
+    if (!DataModified() && !drawingDiffers && !dataSet_.SideFilesDiffer()) return true;
     DialogAnswer =
         MessageBox(Ru("Сохранить данные?"), "", TMsgButtons::YesNoCancel, TMsgIcon::Warning);
     if (DialogAnswer == mrYes) {
@@ -209,7 +212,8 @@ bool TDataWindowController::AskSaveData(bool cancelStops) {
         MarkUnsavedSideTables();
         // A save that failed stops the command rather than lose the data;
         // the side files take the name the save gave the data set.
-        if ((TablesModified() || CurrentDataFile().empty()) && !Dan_SaveClick()) return false;
+        if ((TablesModified() || drawingDiffers || CurrentDataFile().empty()) && !Dan_SaveClick())
+            return false;
         return SaveSideTablesNamed();
     }
     return DialogAnswer == mrNo || !cancelStops;
@@ -275,6 +279,9 @@ bool TDataWindowController::Dan_NewClick(TNewPurpose purpose) {
         return false;
     if (!AskSaveData()) return false;
     EmptyDataSet(purpose);
+    // New data are not the drawing's: they have no name until the user gives
+    // one, and a save goes through Save As, never into the drawing shown.
+    if (purpose == TNewPurpose::UserNew) NameDataSet("");
     return true;
 }
 
@@ -301,6 +308,8 @@ bool TDataWindowController::Dan_SaveClick() {
         return false;
     }
     if (!DrawingHost().SaveDrawing(drawing)) return false;
+    // The drawing goes by the name it was saved under, as the data do.
+    if (DrawingHost().CurrentFileName() != drawing) DrawingHost().DrawingSavedAs(drawing);
     TablesSaved();
     return true;
 }

@@ -154,9 +154,13 @@ public:
 
     // "Расчеты".
     void Rasc_ERClick();
-    // The optimal and the ideal distribution save the data first.
+    // The optimal and the ideal distribution keep a copy of the drawing
+    // with its data first (RunCopyFile), never a file of the user's.
     void Rasc_ORClick();
     void Rasc_IRClick();
+    // Where that copy goes: the drawing's file name in the program's folder
+    // for temporary files; "" when there is none.
+    std::string RunCopyFile() const;
     void Rasc_ETClick();
     void Rasc_TDClick();
     void Rasc_SoprClick();
@@ -256,6 +260,7 @@ private:
 
     void BuildMenus();
     void BindToolButtons();
+    void KeepCopyBeforeRun();
     // "Сохранить данные?" when a table is modified; "Да" saves each into its
     // file. False when the command must stop: a save failed or was
     // cancelled, or "Отмена" where it stops the command.

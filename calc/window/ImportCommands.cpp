@@ -90,6 +90,9 @@ void TDataWindowController::Serv_ImpOrnalClick() {
     if (!ImpOrnal().OpenTable(name)) return;
     ClearModified();
     EmptyDataSet(TNewPurpose::BeforeLoad);
+    // The table's data are a set of their own, not the drawing's: named
+    // after the table, which a save only proposes.
+    CurrentDataFile() = TDataSet::FileOfSet(name, ".dan");
     t_.TablDan.ClearRowsFrom(FirstDataRow);
     t_.TablVen.ClearRowsFrom(FirstDataRow);
     t_.UzPov.clear();

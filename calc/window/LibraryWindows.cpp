@@ -101,6 +101,14 @@ bool AskSaveLibraries() {
     return DeviceLibrary().AskSaveChanges() && FanLibrary().AskSaveChanges();
 }
 
+std::string LibrariesState() {
+    std::string state;
+    for (const TLibraryWindowModel* library : {static_cast<TLibraryWindowModel*>(&DeviceLibrary()),
+                                               static_cast<TLibraryWindowModel*>(&FanLibrary())})
+        state += LibraryFileText(library->Grid) + (library->Grid.Modified ? '1' : '0');
+    return state;
+}
+
 std::vector<int> TLibraryHost::ColumnWidths() const {
     std::vector<int> widths;
     for (int c = 0; c < model_.Grid.ColCount(); ++c) widths.push_back(model_.Grid.ColWidths(c));

@@ -100,6 +100,9 @@ TDeviceLibrary& DeviceLibrary();
 TFanLibrary& FanLibrary();
 // Both libraries' question at the program's end; false when it must stay.
 bool AskSaveLibraries();
+// What the libraries hold, unsaved edits and their marks included: the
+// session's end compares it with what its question was answered for.
+std::string LibrariesState();
 
 // The window of a library model for the data window and the settings.
 class TLibraryHost : public ILibraryWindowHost {

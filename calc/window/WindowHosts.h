@@ -83,6 +83,10 @@ public:
     // Composes the network data text, writes the drawing file of that name
     // with it and redraws; false when the file was not written.
     virtual bool SaveDrawing(const std::string& fileName) = 0;
+    // What SaveDrawing would write, written into a file the program owns;
+    // the drawing's own file and what is known of it stay as they were.
+    // False when it was not written.
+    virtual bool WriteDrawingCopy(const std::string& /*fileName*/) { return false; }
     // Before a save without a dialog writes the drawing under that name:
     // mrYes when the file holds the drawing shown (it was read from or
     // written there) or does not exist; else the answer to "OK для

@@ -138,6 +138,11 @@ bool WriteXlsx(const TXlsxSheet& sheet, const std::string& fileName, std::string
     if (error == LXW_NO_ERROR && sheet.PrintTitleFirst > 0)
         error = worksheet_repeat_rows(ws, static_cast<lxw_row_t>(sheet.PrintTitleFirst - 1),
                                       static_cast<lxw_row_t>(sheet.PrintTitleLast - 1));
+    if (sheet.FitToA4Width) {
+        constexpr uint8_t kA4 = 9;
+        worksheet_set_paper(ws, kA4);
+        worksheet_fit_to_pages(ws, 1, 0);
+    }
     lxw_error closed = workbook_close(book);
     if (error == LXW_NO_ERROR) error = closed;
     std::error_code ec;

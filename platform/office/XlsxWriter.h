@@ -1,6 +1,6 @@
 // Spreadsheet workbooks (".xlsx") of one sheet: cells holding a text or a
 // number, per-cell borders, alignment and wrapping, column widths, row
-// heights, print title rows and the sheet's name. Rows and columns count
+// heights, print title rows, the page set-up and the sheet's name. Rows and columns count
 // from 1 as the spreadsheet shows them; texts are CP1251. A text is always
 // stored as text, so one that begins with "=" never becomes a formula.
 #pragma once
@@ -41,6 +41,9 @@ struct TXlsxSheet {
     std::map<int, double> RowHeights;               // points
     // Rows repeated at the top of every printed page; 0 for none.
     int PrintTitleFirst = 0, PrintTitleLast = 0;
+    // Printed on A4 one page wide, scaled down as far as it takes, and on as
+    // many pages down as it needs: no column is left alone on a page.
+    bool FitToA4Width = false;
 
     TXlsxCell& Cell(int row, int column) { return Cells[{row, column}]; }
     const TXlsxCell* Find(int row, int column) const;

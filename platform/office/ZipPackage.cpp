@@ -17,8 +17,9 @@ std::string ZipErrorText(zip_error_t* error) {
     return text;
 }
 
+// The library's texts carry the system's reason in the process locale.
 void SetError(std::string* errorText, const std::string& text) {
-    if (errorText) *errorText = text;
+    if (errorText) *errorText = LocaleTextToCp1251(text);
 }
 
 struct TZipCloser {

@@ -48,25 +48,45 @@ QWidget* ActiveParent() {
 }
 
 // The width a window needs for the desktop to show its title whole beside
-// the title bar's buttons.
+// the title bar's icon and buttons. The window manager draws the title in a
+// font of its own, mostly bold and often larger than the program's: the
+// title is measured in the program's font made bold, with a tenth more.
 int TitleWidth(const QWidget& window) {
-    return QFontMetrics(QApplication::font("QMdiSubWindowTitleBar"))
-               .horizontalAdvance(window.windowTitle()) +
-           140;
+    QFont font = QApplication::font("QMdiSubWindowTitleBar");
+    font.setBold(true);
+    return QFontMetrics(font).horizontalAdvance(window.windowTitle()) * 11 / 10 + 150;
 }
+
+// Every window gets room for its title as it is shown, whoever made it.
+class TTitleRoom : public QObject {
+protected:
+    bool eventFilter(QObject* watched, QEvent* e) override {
+        if (e->type() != QEvent::Show || !watched->isWidgetType()) return false;
+        auto* window = static_cast<QWidget*>(watched);
+        const Qt::WindowType type = window->windowType();
+        if (window->isWindow() && (type == Qt::Window || type == Qt::Dialog))
+            LeaveRoomForTitle(*window);
+        return false;
+    }
+};
 
 } // namespace
 
-void LeaveRoomForTitle(QDialog& dialog) {
-    const int width = TitleWidth(dialog);
-    // A message box sizes itself when shown: it is widened from inside.
-    if (auto* box = qobject_cast<QMessageBox*>(&dialog)) {
-        if (auto* grid = qobject_cast<QGridLayout*>(box->layout()))
-            grid->addItem(new QSpacerItem(width, 0, QSizePolicy::Minimum, QSizePolicy::Minimum),
-                          grid->rowCount(), 0, 1, grid->columnCount());
+void LeaveRoomForTitle(QWidget& window) {
+    const int width = TitleWidth(window);
+    // A message box sizes itself in its own show handling, from its layout,
+    // which its set-up makes anew: it is widened from inside, once the box
+    // is made and before that sizing.
+    if (auto* box = qobject_cast<QMessageBox*>(&window)) {
+        auto* grid = qobject_cast<QGridLayout*>(box->layout());
+        if (!grid || grid->property("arvTitleRoom").toInt() >= width) return;
+        grid->setProperty("arvTitleRoom", width);
+        grid->addItem(new QSpacerItem(width, 0, QSizePolicy::Minimum, QSizePolicy::Minimum),
+                      grid->rowCount(), 0, 1, grid->columnCount());
         return;
     }
-    dialog.setMinimumWidth(std::max(dialog.minimumWidth(), width));
+    if (window.maximumWidth() < width) window.setMaximumWidth(width);
+    window.setMinimumWidth(std::max(window.minimumWidth(), width));
 }
 
 bool AskText(QWidget* parent, const QString& caption, const QString& prompt, QString& text) {
@@ -85,7 +105,6 @@ int TQtMessageService::MessageBox(const TMessageRequest& r) {
     QMessageBox box(ActiveParent());
     box.setWindowTitle(ToQString(r.caption.empty() ? ApplicationTitle() : r.caption));
     box.setText(ToQString(r.text));
-    LeaveRoomForTitle(box);
     switch (r.icon) {
     case TMsgIcon::Information:
         box.setIcon(QMessageBox::Information);
@@ -149,6 +168,7 @@ int TQtMessageService::MessageBox(const TMessageRequest& r) {
             box.setEscapeButton(button);
             escapeResult = result;
         }
+    LeaveRoomForTitle(box);
     box.exec();
     for (const auto& [button, result] : made)
         if (box.clickedButton() == button) return result;
@@ -384,6 +404,16 @@ void InstallQtServices() {
     InstallFileDialogService(&dialogs);
     InstallCursorService(&cursor);
     InstallClipboard(&clipboard);
+    InstallDialogTitleRoom();
+}
+
+void InstallDialogTitleRoom(bool on) {
+    static TTitleRoom titleRoom;
+    if (!qApp) return;
+    if (on)
+        qApp->installEventFilter(&titleRoom);
+    else
+        qApp->removeEventFilter(&titleRoom);
 }
 
 } // namespace arv

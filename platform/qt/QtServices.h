@@ -44,8 +44,13 @@ public:
     void Clear() override;
 };
 
-// Installs all of the above for the life of the program.
+// Installs all of the above for the life of the program, and the dialogs'
+// room for their titles.
 void InstallQtServices();
+// Every window and dialog, as it is shown, at least as wide as the desktop
+// needs to show its title whole (LeaveRoomForTitle); false takes that away
+// again.
+void InstallDialogTitleRoom(bool on = true);
 
 // The desktop's printers by name, as the print windows offer them, and the
 // one of them a print goes to first (empty: none, a PDF file is offered).
@@ -67,8 +72,8 @@ QString QtFilterFromPlatformFilter(std::string_view filter, int filterIndex, QSt
 // A file dialog set up for the request: its filters matched in any case, its
 // list in Russian with room for every column, opened in the request's folder.
 void SetUpFileDialog(QFileDialog& dialog, TFileDialogRequest& request, bool save);
-// A dialog at least as wide as the desktop needs to show its title whole.
-void LeaveRoomForTitle(QDialog& dialog);
+// A window at least as wide as the desktop needs to show its title whole.
+void LeaveRoomForTitle(QWidget& window);
 // A one-line text asked in a box whose title shows whole; false when cancelled.
 bool AskText(QWidget* parent, const QString& caption, const QString& prompt, QString& text);
 // "512 байт", "10,5 КБ": a size as the file lists show it.

@@ -7,6 +7,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <clocale>
+
 #include <fstream>
 
 using namespace arv;
@@ -100,6 +103,10 @@ TEST(TextFiles, AtomicWriteReplacesWholeOrNothing) {
         EXPECT_EQ(Ru("Строка") + "\r\n2\r\n", bytes);
     }
     EXPECT_FALSE(WriteFileAtomic("/nonexistent-folder/x", "a"));
+    // Why, in Russian (CP1251) whatever the locale's language and encoding.
+    std::setlocale(LC_ALL, "ru_RU.UTF-8");
+    EXPECT_EQ(Ru("системная ошибка 131 (State not recoverable)"), SystemErrorText(ENOTRECOVERABLE));
+    std::setlocale(LC_ALL, "C");
     // A folder given for a file is no file to read.
     EXPECT_FALSE(ReadFileBytes(FromNativePath(dir), bytes));
     EXPECT_EQ(1, std::distance(std::filesystem::directory_iterator(dir), {}));

@@ -286,7 +286,13 @@ TEST_F(EditorWindow, DocumentKeepsEveryFormatOfTheRtfModel) {
     TRtfParagraph p2;
     p2.Bullet = true;
     p2.Align = TRtfAlign::Right;
-    p2.Runs.push_back({TRtfCharFormat{}, u"item"});
+    p2.Runs.push_back({TRtfCharFormat{}, u"item m"});
+    TRtfCharFormat raised;
+    raised.Script = TRtfCharFormat::TScript::Super;
+    raised.Highlight = 0x00FF00;
+    p2.Runs.push_back({raised, u"3"});
+    raised.Script = TRtfCharFormat::TScript::Sub;
+    p2.Runs.push_back({raised, u"2"});
     d.Paragraphs.push_back(p2);
     d.Paragraphs.push_back(p2);
     TRtfParagraph p3;

@@ -138,8 +138,15 @@ TEST_F(ExcelExport, BranchStabilitySheetSizedByItsOwnText) {
 
 TEST_F(ExcelExport, FireSheetWrapsBodyAndWidensNameAndReversalColumns) {
     MakeFireStabilityText(c, t, 3);
-    TXlsxRead x = ReadXlsx(Run(TOfficeProgram::Excel, TOfficeReport::FireStability));
+    const std::string file = Run(TOfficeProgram::Excel, TOfficeReport::FireStability);
+    TXlsxRead x = ReadXlsx(file);
     ASSERT_TRUE(x.Ok);
+    // On A4 one page wide: the reversal column is never alone on a page.
+    std::string sheet;
+    ASSERT_TRUE(ReadZipPart(file, "xl/worksheets/sheet1.xml", sheet));
+    for (const char* setUp :
+         {"<pageSetUpPr fitToPage=\"1\"/>", "paperSize=\"9\"", "fitToHeight=\"0\""})
+        EXPECT_NE(std::string::npos, sheet.find(setUp)) << setUp;
     EXPECT_EQ("Устойчивость", x.SheetName);
     EXPECT_EQ("'Устойчивость'!$4:$4", x.PrintTitles);
     EXPECT_EQ(U(t.NameSh), x.At(1, 1)->Text);

@@ -48,7 +48,13 @@ TRtfDocument EveryFormat() {
     d.Paragraphs.push_back(TRtfParagraph{}); // an empty line
     TRtfParagraph p3;
     p3.Align = TRtfAlign::Justify;
-    p3.Runs.push_back({TRtfCharFormat{}, u"plain"});
+    p3.Runs.push_back({TRtfCharFormat{}, u"plain m"});
+    TRtfCharFormat raised;
+    raised.Script = TRtfCharFormat::TScript::Super;
+    p3.Runs.push_back({raised, u"3"});
+    raised.Script = TRtfCharFormat::TScript::Sub;
+    raised.Highlight = 0xFFFF00;
+    p3.Runs.push_back({raised, u"2"});
     d.Paragraphs.push_back(p3);
     return d;
 }
@@ -62,6 +68,8 @@ TEST(RtfDocument, EveryFormatRoundTripsToTheSameDocumentAndBytes) {
     TRtfDocument back = ReadRtf(first);
     EXPECT_EQ(d, back);
     EXPECT_EQ(first, WriteRtf(back));
+    // Raised as word processors also write it: "m³" is kept.
+    EXPECT_EQ(d.Paragraphs[3].Runs[1], ReadRtf("{\\rtf1\\plain{\\up6 3}}").Paragraphs[0].Runs[0]);
 }
 
 TEST(RtfDocument, WriterJoinsRunsOfOneFormatAndDropsEmptyOnes) {

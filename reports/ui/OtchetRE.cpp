@@ -129,6 +129,7 @@ TFOtchetRE::TFOtchetRE(TDataWindowController& data, QWidget* parent)
     LoadOtchetSettings();
     editor_->document()->setModified(false);
     ShowModifiedState(false);
+    ShowDrawingsReport();
 }
 
 TFOtchetRE::~TFOtchetRE() {
@@ -455,6 +456,22 @@ void TFOtchetRE::FileNew() {
 
 void TFOtchetRE::DrawingReplaced() {
     StartEmpty();
+    ShowDrawingsReport();
+}
+
+void TFOtchetRE::ShowDrawingsReport() {
+    // The report saved under the drawing's name comes back with the drawing:
+    // an empty editor under the name of a file that holds a report would
+    // show nothing of it. One that cannot be read leaves the report without
+    // a name, so that no save goes over it unasked.
+    if (reportFileName_ == "Untitled" || !FileExists(reportFileName_)) return;
+    std::string bytes;
+    if (ReadFileBytes(reportFileName_, bytes)) {
+        ShowReportText(reportFileName_, bytes);
+        return;
+    }
+    SetReportFileName("Untitled");
+    derivedName_ = reportFileName_;
 }
 
 void TFOtchetRE::StartEmpty() {
@@ -485,6 +502,12 @@ bool TFOtchetRE::LoadReportFile(const std::string& fileName) {
                    TMsgIcon::Error);
         return false;
     }
+    ShowReportText(fileName, text);
+    editor_->setFocus();
+    return true;
+}
+
+void TFOtchetRE::ShowReportText(const std::string& fileName, const std::string& text) {
     TRtfDocument doc;
     const bool plain = !LooksLikeRtf(text);
     bool whole = true;
@@ -504,10 +527,8 @@ bool TFOtchetRE::LoadReportFile(const std::string& fileName) {
     NoteFileKnown(fileName);
     readAsPlainText_ = plain;
     readInPart_ = !whole;
-    editor_->setFocus();
     editor_->document()->setModified(false);
     ShowModifiedState(false);
-    return true;
 }
 
 bool TFOtchetRE::WriteReport(const std::string& fileName) {

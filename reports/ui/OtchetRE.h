@@ -110,6 +110,10 @@ private:
     bool AskSaveChanges();
     // An empty report under the current data file's name, as New leaves it.
     void StartEmpty();
+    // The report file of that name read into the editor, when there is one.
+    void ShowDrawingsReport();
+    // The file's bytes shown as the report read from that file.
+    void ShowReportText(const std::string& fileName, const std::string& text);
     bool WriteReport(const std::string& fileName);
     void MergeActive(const QTextCharFormat& f);
     void InsertSection(TReportSection section);

@@ -41,6 +41,13 @@ TRtfCharFormat FromQt(const QTextCharFormat& f, const QFont& base) {
     r.Underline = f.fontUnderline();
     r.StrikeOut = f.fontStrikeOut();
     if (f.foreground().style() != Qt::NoBrush) r.Color = f.foreground().color().rgb() & 0xFFFFFF;
+    if (f.background().style() != Qt::NoBrush)
+        r.Highlight = f.background().color().rgb() & 0xFFFFFF;
+    r.Script = f.verticalAlignment() == QTextCharFormat::AlignSuperScript
+                   ? TRtfCharFormat::TScript::Super
+               : f.verticalAlignment() == QTextCharFormat::AlignSubScript
+                   ? TRtfCharFormat::TScript::Sub
+                   : TRtfCharFormat::TScript::Normal;
     return r;
 }
 
@@ -53,6 +60,12 @@ QTextCharFormat ToQt(const TRtfCharFormat& r) {
     f.setFontUnderline(r.Underline);
     f.setFontStrikeOut(r.StrikeOut);
     if (r.Color != TRtfCharFormat::AutoColor) f.setForeground(QColor(QRgb(0xFF000000u | r.Color)));
+    if (r.Highlight != TRtfCharFormat::NoHighlight)
+        f.setBackground(QColor(QRgb(0xFF000000u | r.Highlight)));
+    if (r.Script != TRtfCharFormat::TScript::Normal)
+        f.setVerticalAlignment(r.Script == TRtfCharFormat::TScript::Super
+                                   ? QTextCharFormat::AlignSuperScript
+                                   : QTextCharFormat::AlignSubScript);
     return f;
 }
 

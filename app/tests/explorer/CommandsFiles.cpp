@@ -56,13 +56,15 @@ void SaveReopen(TSession& s) {
     if (saved == s.written.end()) return;
     // A Save that wrote leaves no mark set; the reopening would hide one.
     s.markedAfterSave = s.MarkedAfterSave();
-    const std::string image = saved->second;
     const TSnapshot shot = s.Snap();
     s.dialogs.Answer(name, 1);
     s.named.push_back(name);
     s.Trigger("Open1");
     if (s.W().CurrentFileName() != name) return;
-    s.reopenedFrom = image;
+    // A "Да" at the Open's own question saves the drawing once more: the
+    // file then holds what that save wrote.
+    saved = s.written.find(name);
+    s.reopenedFrom = saved->second;
     s.reopenedSide = shot.Side();
     s.reopenedReport = shot.report;
 }
