@@ -187,8 +187,8 @@ TCheck NothingLost(TSession& s, const TSnapshot& after) {
                     broken = Broken("a", "after Нет " + s.Relative(f) + " changed");
         if (answer == "Cancel" && !broken) {
             if (changed)
-                broken = Broken("a", "after Отмена the data set changed" +
-                                         Difference(before.tables, after.tables));
+                broken = Broken("a", "after Отмена the data set changed (differs" +
+                                         Difference(before.tables, after.tables) + ")");
             // (A library saved at its own "Да" before the data set's
             // question is the library's answer.)
             const auto libraries = Answers(s, "Сохранить изменения?");
@@ -252,8 +252,8 @@ TCheck LibrariesNotLost(TSession& s, const TSnapshot& after) {
     if (ends && !unsaved.empty() && answers.empty() && wentOn)
         broken = Broken(
             "a", std::string("left with the unsaved ") + parts[unsaved[0]] +
-                     " library and nothing asked" +
-                     Difference(s.baseline[parts[unsaved[0]]], s.before.libraries[unsaved[0]]));
+                     " library and nothing asked (differs" +
+                     Difference(s.baseline[parts[unsaved[0]]], s.before.libraries[unsaved[0]]) + ")");
     if (ends && unsaved.size() < answers.size())
         broken = Broken("a", "asked to save a library with nothing unsaved");
     for (size_t i = 0; ends && !broken && i < answers.size(); ++i) {
@@ -384,8 +384,8 @@ TCheck FlowsKept(TSession& s, const TSnapshot& after) {
         s.flowsAtUnit[0].reset(), s.flowsAtUnit[1].reset();
     if (s.command->kind == TKind::Unit && !broken && s.flowsAtUnit[u] &&
         *s.flowsAtUnit[u] != after.tables)
-        broken = Broken("c", "a table text changed by unit switches there and back" +
-                                 Difference(*s.flowsAtUnit[u], after.tables));
+        broken = Broken("c", "a table text changed by unit switches there and back (differs" +
+                                 Difference(*s.flowsAtUnit[u], after.tables) + ")");
     s.flowsAtUnit[u] = after.tables;
     return broken;
 }
@@ -601,7 +601,8 @@ TCheck OneTask(TSession& s, const TSnapshot& after) {
 TCheck ViewsChangeNoData(TSession& s, const TSnapshot& after) {
     if (s.command->kind != TKind::View) return std::nullopt;
     if (s.before.tables != after.tables)
-        return Broken("f", "a table text changed" + Difference(s.before.tables, after.tables));
+        return Broken("f", "a table text changed (differs" +
+                                    Difference(s.before.tables, after.tables) + ")");
     if (s.before.image != after.image)
         return Broken("f",
                       "what Save writes changed" + ByteDifference(s.before.image, after.image));
@@ -812,8 +813,8 @@ TCheck SummaryOnOneCore(TSession& s, const TSnapshot& after) {
         });
         if (t.MemoUst.Text() != after.memo)
             return Broken("i", std::string(device ? "the device" : "the fire") +
-                                   " summary on one core differs from the one on every core" +
-                                   Difference(after.memo, t.MemoUst.Text()));
+                                   " summary on one core differs from the one on every core (differs" +
+                                   Difference(after.memo, t.MemoUst.Text()) + ")");
     }
     return std::nullopt;
 }
@@ -852,7 +853,8 @@ TCheck ExportsReadBack(TSession& s, const TSnapshot& after) {
                                                "\", which its file format does not allow (" +
                                                s.Relative(path) + ", " + part + ", " + tag + ")");
                     // The general table's workbook holds the branch table's numbers.
-                    const double number = std::strtod(v[0].second.c_str(), nullptr);
+                    // Read with a point whatever the process's locale says.
+                    const double number = StrToFloat(v[0].second, '.');
                     if (step.name == "ExcelTable" &&
                         std::none_of(tableNumbers.begin(), tableNumbers.end(), [&](double n) {
                             return std::fabs(n - number) <= 1e-9 * std::max(1.0, std::fabs(n));
