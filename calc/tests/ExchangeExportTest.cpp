@@ -150,6 +150,26 @@ TEST_F(TExportFixture, BadTableDataWritesNothingAndLeavesTheFlagDown) {
     EXPECT_EQ("old", ReadUtf8(file));
 }
 
+TEST_F(TExportFixture, ThePlanIsMeasuredFromItsOwnNodesWhereverItLies) {
+    // Moved anywhere (real survey coordinates, or below the origin), the
+    // plan gives the same files: the extent comes from its own nodes.
+    const std::string tresk = (dir / "a.tresk").string(), veltor = (dir / "a.veltor").string();
+    tables.TablDan.SetCells(5, 3, "88,5"); // the Veltor length must convert
+    WriteTreskText(tresk, tables, plan);
+    WriteVeltorText(veltor, tables, plan);
+    const std::string treskThere = ReadUtf8(tresk), veltorThere = ReadUtf8(veltor);
+    for (const auto& [dx, dy] : {std::pair{2'000'000, 6'000'000}, {-5'000, -7'000}}) {
+        TExchangePlan moved = plan;
+        for (auto& n : moved.Nodes) n.X += dx, n.Y += dy;
+        for (auto& b : moved.PolylineBends)
+            for (auto& [x, y] : b.Points) x += dx, y += dy;
+        WriteTreskText(tresk, tables, moved);
+        WriteVeltorText(veltor, tables, moved);
+        EXPECT_EQ(treskThere, ReadUtf8(tresk)) << dx;
+        EXPECT_EQ(veltorThere, ReadUtf8(veltor)) << dx;
+    }
+}
+
 TEST_F(TExportFixture, DrawingWithoutNodesHasNoExtent) {
     plan.Nodes.clear();
     plan.PolylineBends.clear();
@@ -196,6 +216,11 @@ TEST_F(TExportFixture, TreskExportReadsBackThroughTheImport) {
     EXPECT_EQ("120,00000", other.TablVen.Cells(5, 2));
     EXPECT_EQ("250,00", other.TablDavl.Cells(4, 2));
     EXPECT_EQ("0,75", d.Cells(10, 3));
+    // Shown rounded, the imported flow is the file's to the last digit: in
+    // the next export and in what a save stores.
+    WriteTreskText(file.string(), other, plan);
+    EXPECT_NE(std::string::npos, ReadUtf8(file).find(required));
+    EXPECT_EQ(ExactNumberText(45.2 / 60), StoredCellText(d, 10, 3, 1));
 }
 
 } // namespace
