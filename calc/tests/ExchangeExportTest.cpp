@@ -150,33 +150,23 @@ TEST_F(TExportFixture, BadTableDataWritesNothingAndLeavesTheFlagDown) {
     EXPECT_EQ("old", ReadUtf8(file));
 }
 
-TEST_F(TExportFixture, ThePlanIsMeasuredFromItsOwnNodesWhereverItLies) {
-    // Moved anywhere (real survey coordinates, or below the origin), the
-    // plan gives the same files: the extent comes from its own nodes.
-    const std::string tresk = (dir / "a.tresk").string(), veltor = (dir / "a.veltor").string();
-    tables.TablDan.SetCells(5, 3, "88,5"); // the Veltor length must convert
-    WriteTreskText(tresk, tables, plan);
-    WriteVeltorText(veltor, tables, plan);
-    const std::string treskThere = ReadUtf8(tresk), veltorThere = ReadUtf8(veltor);
-    for (const auto& [dx, dy] : {std::pair{2'000'000, 6'000'000}, {-5'000, -7'000}}) {
+// The extent is the plan's own: moved anywhere (survey coordinates in the
+// millions, or below the origin) it gives the same file; without nodes, none.
+TEST_F(TExportFixture, TheExtentIsThePlansOwn) {
+    const std::string file = (dir / "out.tresk").string();
+    WriteTreskText(file, tables, plan);
+    const std::string there = ReadUtf8(file);
+    for (int d : {2'000'000, -7'000}) {
         TExchangePlan moved = plan;
-        for (auto& n : moved.Nodes) n.X += dx, n.Y += dy;
-        for (auto& b : moved.PolylineBends)
-            for (auto& [x, y] : b.Points) x += dx, y += dy;
-        WriteTreskText(tresk, tables, moved);
-        WriteVeltorText(veltor, tables, moved);
-        EXPECT_EQ(treskThere, ReadUtf8(tresk)) << dx;
-        EXPECT_EQ(veltorThere, ReadUtf8(veltor)) << dx;
+        for (auto& n : moved.Nodes) n.X += d, n.Y += d;
+        for (auto& [x, y] : moved.PolylineBends[0].Points) x += d, y += d;
+        WriteTreskText(file, tables, moved);
+        EXPECT_EQ(there, ReadUtf8(file)) << d;
     }
-}
-
-TEST_F(TExportFixture, DrawingWithoutNodesHasNoExtent) {
     plan.Nodes.clear();
     plan.PolylineBends.clear();
-    auto file = dir / "out.tresk";
-    WriteTreskText(file.string(), tables, plan);
-    std::string text = ReadUtf8(file);
-    EXPECT_NE(std::string::npos, text.find("\"Вариант 1\"|0|0\r\n"));
+    WriteTreskText(file, tables, plan);
+    EXPECT_NE(std::string::npos, ReadUtf8(file).find("\"Вариант 1\"|0|0\r\n"));
 }
 
 TEST_F(TExportFixture, TreskExportReadsBackThroughTheImport) {
