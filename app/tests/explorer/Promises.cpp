@@ -4,12 +4,16 @@
 
 #include "calc/engine/StabilityAnalysis.h"
 #include "calc/model/DecimalText.h"
+#include "calc/model/FlowUnits.h"
 #include "document/Branch.h"
 #include "platform/Cp1251.h"
+#include "platform/NumberFormat.h"
 #include "platform/NumberParse.h"
 #include "platform/office/ZipPackage.h"
+#include "routes/RouteWindows.h"
 
 #include <cmath>
+#include <cstdlib>
 
 #include <set>
 #include <sstream>
@@ -543,6 +547,26 @@ TCheck OneTask(TSession& s, const TSnapshot& after) {
     for (const char* tool : {"ToolCreate", "ToolEdit", "ToolSave"})
         if (s.Action(tool)->isEnabled() && !fire)
             return Broken("e", std::string(tool) + " enabled without a fire's results");
+    // A route window opened for a fire names it in its heading ("Ветвь N ...
+    // Позиция ПЛА №P ... Пожар"): it picks, builds and stores only while the
+    // calculation holds that fire's results.
+    if (routes::TRouteWindows* r = routes::RouteWindows(); r && r->Form()) {
+        const std::string& heading = r->Form()->TextMain;
+        const size_t at = heading.find(Ru("Позиция ПЛА №"));
+        const int32_t branch = heading.rfind(Ru("Ветвь "), 0) == 0
+                                   ? std::atoi(heading.c_str() + Ru("Ветвь ").size())
+                                   : 0;
+        const int32_t position = at == std::string::npos
+                                     ? 0
+                                     : std::atoi(heading.c_str() + at + Ru("Позиция ПЛА №").size());
+        const bool own = fire && branch == task.Branch && position == std::max(task.PlaPosition, 0);
+        for (const char* tool : {"ToolChoose", "ToolList", "ToolCreate", "ToolEdit", "ToolSave"})
+            if (branch > 0 && !own && s.Action(tool)->isEnabled())
+                return Broken("e", std::string(tool) +
+                                       " enabled in the route window of the fire in " +
+                                       std::to_string(branch) + " with the task in " +
+                                       std::to_string(task.Branch) + " shown");
+    }
     std::string ticked;
     for (const char* scheme : {"MsxRasch", "MsxVent", "MsxPLA", "MsxPPog", "MsxN4"})
         if (s.Action(scheme)->isChecked())
@@ -759,7 +783,7 @@ TCheck WordsRefused(TSession& s) {
     };
     std::vector<int> read;
     if (runs.count(step.name) && wrote(11)) read = {0, 1, 2, 4, 5, 6, 7, 8, 9, 10, 22};
-    if (step.name == "Gas" && wrote(17)) read = {16};
+    if ((step.name == "Gas" || step.name == "GasInflow") && wrote(17)) read = {16};
     for (int r = FirstDataRow; r <= last; ++r)
         for (int col : read) {
             std::string cell = Trim(dan.Cells(col, r));
@@ -888,6 +912,34 @@ TCheck ExportsReadBack(TSession& s, const TSnapshot& after) {
     return std::nullopt;
 }
 
+TCheck RequiredFlowsReopened(TSession& s, const TSnapshot& after) {
+    // Save then Open gives back every required flow as the calculation read
+    // it before, in whichever unit it was typed and the file written.
+    std::map<int, double> now;
+    const TModGrid& dan = s.Tables().TablDan;
+    for (int r = FirstDataRow; r < dan.RowCount(); ++r)
+        if (double v = 0; TryCellFlow(dan, 10, r, after.unit, v)) now[r] = v;
+    const std::map<int, double> was = std::exchange(s.requiredFlows, now);
+    if (std::string(s.command->name) != "SaveReopen") return std::nullopt;
+    for (const auto& [row, flow] : was)
+        if (!now.count(row) || std::fabs(now[row] - flow) > 1e-9 * std::fabs(flow))
+            return Broken("i", "a required flow reads as another after Save and Open (row " +
+                                   std::to_string(row) + " read " + FloatToStr(flow) +
+                                   " m3/s, now \"" + Cp1251ToUtf8(dan.Cells(10, row)) + "\")");
+    return std::nullopt;
+}
+
+// j. The figure chosen stays chosen: "На место текущего" moves the figure
+// clicked in the drawing order; the current figure, which Delete, the
+// property panel and the branch menu act on, stays the one picked first.
+TCheck ChosenFigureKept(TSession& s) {
+    const void* chosen = std::exchange(s.chosen, nullptr);
+    if (std::string(s.command->name) != "Forward" || !chosen) return std::nullopt;
+    if (s.W().Doc().CurrentFigure() != chosen)
+        return Broken("j", "the current figure is another than the one picked before the reorder");
+    return std::nullopt;
+}
+
 } // namespace
 
 std::optional<TFailure> CheckPromises(TSession& s) {
@@ -895,6 +947,8 @@ std::optional<TFailure> CheckPromises(TSession& s) {
     // Every promise runs, so that each keeps its own state.
     // b reads the record of what the files held before a renews it; the
     // summary's run on one core comes last.
+    // These read only their own record, before the summary's run.
+    const TCheck flows = RequiredFlowsReopened(s, after), chosen = ChosenFigureKept(s);
     std::vector<TCheck> checks = {NoInternalError(s),        NoFileUnasked(s, after),
                                   NothingLost(s, after),     LibrariesNotLost(s, after),
                                   FlowsKept(s, after),       SameNetwork(s, after),
@@ -902,6 +956,7 @@ std::optional<TFailure> CheckPromises(TSession& s) {
                                   ReopenedAsSaved(s, after), TypedNumberKept(s, after),
                                   WordsRefused(s),           ExportsReadBack(s, after),
                                   SummaryOnOneCore(s, after)};
+    checks.insert(checks.end(), {flows, chosen});
     s.before = after;
     // Told with the command that broke it: a fault is known by the way the
     // user reached it.
