@@ -132,7 +132,7 @@ public:
     bool markedAfterSave = false;                // a mark stayed set after a Save
     std::string markedBefore;                    // the program's marks set before the step
     const void* chosen = nullptr;                // the figure the step picked to act on
-    std::map<int, double> requiredFlows;         // row -> required flow (m3/s) as read
+    std::map<std::string, std::vector<double>> requiredFlows; // branch -> its flows (m3/s)
     bool sessionCancelled = false;               // the session's end was cancelled
     bool restarted = false; // the program ended in this step and was started again
     int replaced = 0;       // another data set announced, times

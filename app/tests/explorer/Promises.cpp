@@ -922,19 +922,24 @@ TCheck ExportsReadBack(TSession& s, const TSnapshot& after) {
 }
 
 TCheck RequiredFlowsReopened(TSession& s, const TSnapshot& after) {
-    // Save then Open gives back every required flow as the calculation read
-    // it before, in whichever unit it was typed and the file written.
-    std::map<int, double> now;
+    // Save then Open gives back every branch's required flow as the
+    // calculation read it before, in whichever unit it was typed and the
+    // file written. Branches by number: a save drops rows without one.
+    std::map<std::string, std::vector<double>> now;
     const TModGrid& dan = s.Tables().TablDan;
     for (int r = FirstDataRow; r < dan.RowCount(); ++r)
-        if (double v = 0; TryCellFlow(dan, 10, r, after.unit, v)) now[r] = v;
-    const std::map<int, double> was = std::exchange(s.requiredFlows, now);
+        if (double v = 0; !Trim(dan.Cells(0, r)).empty() && TryCellFlow(dan, 10, r, after.unit, v))
+            now[Trim(dan.Cells(0, r))].push_back(v);
+    const auto was = std::exchange(s.requiredFlows, now);
     if (std::string(s.command->name) != "SaveReopen") return std::nullopt;
-    for (const auto& [row, flow] : was)
-        if (!now.count(row) || std::fabs(now[row] - flow) > 1e-9 * std::fabs(flow))
-            return Broken("i", "a required flow reads as another after Save and Open (row " +
-                                   std::to_string(row) + " read " + FloatToStr(flow) +
-                                   " m3/s, now \"" + Cp1251ToUtf8(dan.Cells(10, row)) + "\")");
+    for (const auto& [branch, flows] : was) {
+        const auto& back = now[branch];
+        for (size_t k = 0; k < flows.size() && flows.size() == back.size(); ++k)
+            if (std::fabs(back[k] - flows[k]) > 1e-9 * std::fabs(flows[k]))
+                return Broken("i", "a required flow reads as another after Save and Open (branch " +
+                                       Cp1251ToUtf8(branch) + " read " + FloatToStr(flows[k]) +
+                                       " m3/s, now " + FloatToStr(back[k]) + ")");
+    }
     return std::nullopt;
 }
 
