@@ -4,13 +4,17 @@
 
 #include "calc/engine/StabilityAnalysis.h"
 #include "calc/model/DecimalText.h"
+#include "calc/model/FlowUnits.h"
 #include "document/Branch.h"
 #include "document/DrawingGlobals.h"
 #include "platform/Cp1251.h"
+#include "platform/NumberFormat.h"
 #include "platform/NumberParse.h"
 #include "platform/office/ZipPackage.h"
+#include "routes/RouteWindows.h"
 
 #include <cmath>
+#include <cstdlib>
 
 #include <set>
 #include <sstream>
@@ -547,6 +551,26 @@ TCheck OneTask(TSession& s, const TSnapshot& after) {
     for (const char* tool : {"ToolCreate", "ToolEdit", "ToolSave"})
         if (s.Action(tool)->isEnabled() && !fire)
             return Broken("e", std::string(tool) + " enabled without a fire's results");
+    // A route window opened for a fire names it in its heading ("Ветвь N ...
+    // Позиция ПЛА №P ... Пожар"): it picks, builds and stores only while the
+    // calculation holds that fire's results.
+    if (routes::TRouteWindows* r = routes::RouteWindows(); r && r->Form()) {
+        const std::string& heading = r->Form()->TextMain;
+        const size_t at = heading.find(Ru("Позиция ПЛА №"));
+        const int32_t branch = heading.rfind(Ru("Ветвь "), 0) == 0
+                                   ? std::atoi(heading.c_str() + Ru("Ветвь ").size())
+                                   : 0;
+        const int32_t position = at == std::string::npos
+                                     ? 0
+                                     : std::atoi(heading.c_str() + at + Ru("Позиция ПЛА №").size());
+        const bool own = fire && branch == task.Branch && position == std::max(task.PlaPosition, 0);
+        for (const char* tool : {"ToolChoose", "ToolList", "ToolCreate", "ToolEdit", "ToolSave"})
+            if (branch > 0 && !own && s.Action(tool)->isEnabled())
+                return Broken("e", std::string(tool) +
+                                       " enabled in the route window of the fire in " +
+                                       std::to_string(branch) + " with the task in " +
+                                       std::to_string(task.Branch) + " shown");
+    }
     const std::string& ticked = after.schemeTicks;
     if (ticked.find(" and ") != std::string::npos) return Broken("e", ticked + " ticked");
     // The item ticked is the scheme the plan shows ("Все объекты" ticks
@@ -771,7 +795,7 @@ TCheck WordsRefused(TSession& s) {
     };
     std::vector<int> read;
     if (runs.count(step.name) && wrote(11)) read = {0, 1, 2, 4, 5, 6, 7, 8, 9, 10, 22};
-    if (step.name == "Gas" && wrote(17)) read = {16};
+    if ((step.name == "Gas" || step.name == "GasInflow") && wrote(17)) read = {16};
     for (int r = FirstDataRow; r <= last; ++r)
         for (int col : read) {
             std::string cell = Trim(dan.Cells(col, r));
@@ -900,6 +924,39 @@ TCheck ExportsReadBack(TSession& s, const TSnapshot& after) {
     return std::nullopt;
 }
 
+TCheck RequiredFlowsReopened(TSession& s, const TSnapshot& after) {
+    // Save then Open gives back every branch's required flow as the
+    // calculation read it before, in whichever unit it was typed and the
+    // file written. Branches by number: a save drops rows without one.
+    std::map<std::string, std::vector<double>> now;
+    const TModGrid& dan = s.Tables().TablDan;
+    for (int r = FirstDataRow; r < dan.RowCount(); ++r)
+        if (double v = 0; !Trim(dan.Cells(0, r)).empty() && TryCellFlow(dan, 10, r, after.unit, v))
+            now[Trim(dan.Cells(0, r))].push_back(v);
+    const auto was = std::exchange(s.requiredFlows, now);
+    if (std::string(s.command->name) != "SaveReopen") return std::nullopt;
+    for (const auto& [branch, flows] : was) {
+        const auto& back = now[branch];
+        for (size_t k = 0; k < flows.size() && flows.size() == back.size(); ++k)
+            if (std::fabs(back[k] - flows[k]) > 1e-9 * std::fabs(flows[k]))
+                return Broken("i", "a required flow reads as another after Save and Open (branch " +
+                                       Cp1251ToUtf8(branch) + " read " + FloatToStr(flows[k]) +
+                                       " m3/s, now " + FloatToStr(back[k]) + ")");
+    }
+    return std::nullopt;
+}
+
+// j. The figure chosen stays chosen: "На место текущего" moves the figure
+// clicked in the drawing order; the current figure, which Delete, the
+// property panel and the branch menu act on, stays the one picked first.
+TCheck ChosenFigureKept(TSession& s) {
+    const void* chosen = std::exchange(s.chosen, nullptr);
+    if (std::string(s.command->name) != "Forward" || !chosen) return std::nullopt;
+    if (s.W().Doc().CurrentFigure() != chosen)
+        return Broken("j", "the current figure is another than the one picked before the reorder");
+    return std::nullopt;
+}
+
 } // namespace
 
 std::optional<TFailure> CheckPromises(TSession& s) {
@@ -907,6 +964,8 @@ std::optional<TFailure> CheckPromises(TSession& s) {
     // Every promise runs, so that each keeps its own state.
     // b reads the record of what the files held before a renews it; the
     // summary's run on one core comes last.
+    // These read only their own record, before the summary's run.
+    const TCheck flows = RequiredFlowsReopened(s, after), chosen = ChosenFigureKept(s);
     std::vector<TCheck> checks = {NoInternalError(s),        NoFileUnasked(s, after),
                                   NothingLost(s, after),     LibrariesNotLost(s, after),
                                   FlowsKept(s, after),       SameNetwork(s, after),
@@ -914,6 +973,7 @@ std::optional<TFailure> CheckPromises(TSession& s) {
                                   ReopenedAsSaved(s, after), TypedNumberKept(s, after),
                                   WordsRefused(s),           ExportsReadBack(s, after),
                                   SummaryOnOneCore(s, after)};
+    checks.insert(checks.end(), {flows, chosen});
     s.before = after;
     // Told with the command that broke it: a fault is known by the way the
     // user reached it.
