@@ -146,6 +146,10 @@ public:
     std::vector<std::string> agreed; // answers given in this step, with the text asked
     std::vector<std::string> named;  // files named in this step's dialogs
     std::set<std::string> known;     // drawing and data names the user gave, without extension
+    // Files the program read or wrote in this session, and the names (without
+    // extension) of the drawings and data it had in force: the file door asks
+    // before replacing any other file.
+    std::set<std::string> readOrWritten, setsInForce;
     bool fresh = false;              // the step is drawn now, not replayed
     double seconds = 0;
 

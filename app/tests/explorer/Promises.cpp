@@ -957,6 +957,44 @@ TCheck ChosenFigureKept(TSession& s) {
     return std::nullopt;
 }
 
+// The fan and device libraries, read at the start.
+bool LibraryFile(TSession& s, const std::string& path) {
+    const std::filesystem::path f(path);
+    return f.parent_path() == s.folder.dir && LowerCase(f.extension().string()) == ".bib";
+}
+
+// b. The file door: a file that was there before, which the program has
+// neither read nor written in this session nor been given in a dialog, is
+// replaced only after "OK для перезаписи ..." is answered "Да".
+TCheck DoorAsked(TSession& s, const TSnapshot& after) {
+    for (const std::string& name : {s.before.drawingName, s.before.dataFile})
+        if (!name.empty()) s.setsInForce.insert(Stem(name));
+    TCheck broken;
+    for (const auto& [path, bytes] : after.files) {
+        const auto was = s.before.files.find(path);
+        if (was == s.before.files.end()) continue;
+        if (was->second != bytes && !broken && !s.readOrWritten.count(path) &&
+            !s.setsInForce.count(Stem(path)) &&
+            !std::count(s.named.begin(), s.named.end(), path) &&
+            !ProgramOwn(s, std::filesystem::path(path)) && !LibraryFile(s, path) &&
+            std::none_of(s.agreed.begin(), s.agreed.end(), [&](const std::string& a) {
+                return a.rfind("Yes OK ", 0) == 0 && a.find(path) != std::string::npos;
+            }))
+            broken = Broken("b", s.Relative(path) +
+                                     " replaced though the program never read or wrote it, "
+                                     "and nothing asked");
+    }
+    // What this step wrote or named is the program's from now on.
+    for (const auto& [path, bytes] : after.files) {
+        const auto was = s.before.files.find(path);
+        if (was == s.before.files.end() || was->second != bytes) s.readOrWritten.insert(path);
+    }
+    for (const std::string& n : s.named) s.readOrWritten.insert(n);
+    for (const std::string& name : {after.drawingName, after.dataFile})
+        if (!name.empty()) s.setsInForce.insert(Stem(name));
+    return broken;
+}
+
 } // namespace
 
 std::optional<TFailure> CheckPromises(TSession& s) {
@@ -965,7 +1003,8 @@ std::optional<TFailure> CheckPromises(TSession& s) {
     // b reads the record of what the files held before a renews it; the
     // summary's run on one core comes last.
     // These read only their own record, before the summary's run.
-    const TCheck flows = RequiredFlowsReopened(s, after), chosen = ChosenFigureKept(s);
+    const TCheck flows = RequiredFlowsReopened(s, after), chosen = ChosenFigureKept(s),
+                 door = DoorAsked(s, after);
     std::vector<TCheck> checks = {NoInternalError(s),        NoFileUnasked(s, after),
                                   NothingLost(s, after),     LibrariesNotLost(s, after),
                                   FlowsKept(s, after),       SameNetwork(s, after),
@@ -973,7 +1012,7 @@ std::optional<TFailure> CheckPromises(TSession& s) {
                                   ReopenedAsSaved(s, after), TypedNumberKept(s, after),
                                   WordsRefused(s),           ExportsReadBack(s, after),
                                   SummaryOnOneCore(s, after)};
-    checks.insert(checks.end(), {flows, chosen});
+    checks.insert(checks.end(), {flows, chosen, door});
     s.before = after;
     // Told with the command that broke it: a fault is known by the way the
     // user reached it.
