@@ -15,6 +15,7 @@ const std::vector<TCommand>& Commands() {
         {"ClickBranch", K::View, nullptr, ClickBranch},
         {"Zoom", K::View, nullptr, Zoom},
         {"TypeCell", K::Data, nullptr, TypeCell},
+        {"TypeFlow", K::Data, nullptr, TypeFlow},
         {"DeleteConsumer", K::Data, nullptr, DeleteConsumer},
         {"TypeField", K::Data, nullptr, TypeField},
         {"ClipboardKey", K::Data, nullptr, ClipboardKey},

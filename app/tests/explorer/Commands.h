@@ -60,6 +60,7 @@ void PlaPosition(TSession& s);
 // The data window's tables, fields and options (CommandsTables.cpp).
 void Page(TSession& s);
 void TypeCell(TSession& s);
+void TypeFlow(TSession& s);
 void GasInflow(TSession& s);
 void ClipboardKey(TSession& s);
 void TypeField(TSession& s);

@@ -87,6 +87,14 @@ void GasInflow(TSession& s) {
     s.DataCommand("Rasc_ER");
 }
 
+// A required flow typed into the branch table with more digits than the
+// column shows, as an engineer types a measured or planned flow.
+void TypeFlow(TSession& s) {
+    const int row = s.Int(FirstDataRow, 16);
+    TypeInto(s, "TablDan", 10, row,
+             s.Text({"0,75333333333333", "0,0123", "45,25", "1,23456", "7,1e-2"}));
+}
+
 // The table's keys that change a cell or a row without typing: paste and
 // cut (both key forms), Delete, F7 (insert a row) and F8 (remove a row),
 // with a text of the seed on the clipboard.

@@ -946,6 +946,27 @@ TCheck RequiredFlowsReopened(TSession& s, const TSnapshot& after) {
     return std::nullopt;
 }
 
+// i. What Save would write for a required flow typed (in either unit, or
+// given by another program's file) reads back as the flow the calculation
+// reads now: a file written in the other unit never holds its rounded text.
+TCheck RequiredFlowsStored(TSession& s, const TSnapshot& after) {
+    const TModGrid& dan = s.Tables().TablDan;
+    for (int r = FirstDataRow; r < dan.RowCount(); ++r) {
+        const TCellNumber* typed = dan.CellNumber(10, r);
+        double flow = 0, stored = 0;
+        if (!typed || (typed->Kept.empty() && !typed->Given) || Trim(dan.Cells(0, r)).empty() ||
+            !TryCellFlow(dan, 10, r, after.unit, flow))
+            continue;
+        const std::string text = StoredCellText(dan, 10, r, after.unit);
+        if (!TryCellToFloat(text, stored) ||
+            std::fabs(stored / after.unit - flow) > 1e-9 * std::fabs(flow))
+            return Broken("i", "Save would write a required flow as another number (branch " +
+                                   Cp1251ToUtf8(Trim(dan.Cells(0, r))) + ": \"" +
+                                   Cp1251ToUtf8(text) + "\" for " + FloatToStr(flow) + " m3/s)");
+    }
+    return std::nullopt;
+}
+
 // j. The figure chosen stays chosen: "На место текущего" moves the figure
 // clicked in the drawing order; the current figure, which Delete, the
 // property panel and the branch menu act on, stays the one picked first.
@@ -1004,7 +1025,7 @@ std::optional<TFailure> CheckPromises(TSession& s) {
     // summary's run on one core comes last.
     // These read only their own record, before the summary's run.
     const TCheck flows = RequiredFlowsReopened(s, after), chosen = ChosenFigureKept(s),
-                 door = DoorAsked(s, after);
+                 door = DoorAsked(s, after), stored = RequiredFlowsStored(s, after);
     std::vector<TCheck> checks = {NoInternalError(s),        NoFileUnasked(s, after),
                                   NothingLost(s, after),     LibrariesNotLost(s, after),
                                   FlowsKept(s, after),       SameNetwork(s, after),
@@ -1012,7 +1033,7 @@ std::optional<TFailure> CheckPromises(TSession& s) {
                                   ReopenedAsSaved(s, after), TypedNumberKept(s, after),
                                   WordsRefused(s),           ExportsReadBack(s, after),
                                   SummaryOnOneCore(s, after)};
-    checks.insert(checks.end(), {flows, chosen, door});
+    checks.insert(checks.end(), {flows, chosen, door, stored});
     s.before = after;
     // Told with the command that broke it: a fault is known by the way the
     // user reached it.
