@@ -604,11 +604,11 @@ TEST_F(DrawingCompanionsTest, TrovelImportsStopAtCancel) {
     for (const char* import : {"Serv_Imp", "Serv_Imp2"}) {
         SCOPED_TRACE(import);
         const size_t asked = dialogs.Requests().size();
-        Tables().TablDan.Modified = true;
+        Tables().TablDan.SetCells(4, FirstDataRow, "0,77");
         messages.Expect(mrCancel, "Сохранить данные?");
         p->Form1->Action(import)->trigger();
         EXPECT_EQ(asked, dialogs.Requests().size());
-        EXPECT_TRUE(Tables().TablDan.Modified);
+        EXPECT_EQ("0,77", Tables().TablDan.Cells(4, FirstDataRow));
         messages.Expect(mrNo, "Сохранить данные?");
         dialogs.Answer(std::nullopt);
         p->Form1->Action(import)->trigger();
@@ -747,8 +747,8 @@ TEST_F(DrawingCompanionsTest, EveryEditedTableIsAskedAboutAndSavedIntoItsFile) {
     Trigger("New1");
     EXPECT_NE(std::string::npos, Bytes(File("SampleMine.rev")).find("771"));
     EXPECT_NE(std::string::npos, Bytes(File("SampleMine.grh")).find("772"));
+    // An empty drawing holds nothing to save, whatever option its data carry.
     DataWindowController().CalcContext().CalcOptions[5] = 'R';
-    messages.Expect(mrNo, "Сохранить данные?"); // the option goes with the data
     Trigger("New1");
     TypeIntoCell(Tables().TablID, PageNetwork, 0, "773");
     messages.Expect(mrYes, "Сохранить данные?");
@@ -758,7 +758,7 @@ TEST_F(DrawingCompanionsTest, EveryEditedTableIsAskedAboutAndSavedIntoItsFile) {
     EXPECT_NE(std::string::npos, Bytes(File("Survey.id")).find("773"));
     // A typed name of the mine and of the reverse-mode variant are data too.
     for (const char* field : {"NameSh", "NameVarAv"}) {
-        Trigger("New1");
+        Open("SampleMine.grh");
         QTest::keyClicks(p->Form1->findChild<QLineEdit*>(field), "x");
         messages.Expect(mrNo, "Сохранить данные?");
         Trigger("New1");

@@ -56,13 +56,16 @@ std::string TDataSet::IdImage() const {
 }
 
 std::string TDataSet::RevImage() const {
-    return HasRows(t_.TablDanRev, FirstDataRow) || HasRows(t_.TablVenRev, FirstDataRow)
+    // The reverse-mode variant's name is kept there alone.
+    return HasRows(t_.TablDanRev, FirstDataRow) || HasRows(t_.TablVenRev, FirstDataRow) ||
+                   !t_.NameVarAv.empty()
                ? ReverseDataText(t_, c_.CalcOptions)
                : "";
 }
 
 bool TDataSet::SideFilesDiffer() const {
-    return sideNoted_ && (IdImage() != savedId_ || RevImage() != savedRev_);
+    if (!sideNoted_) return SideTablesModified();
+    return IdImage() != savedId_ || RevImage() != savedRev_;
 }
 
 bool TDataSet::DrawingDiffers(const std::string& drawingImage) const {
@@ -105,6 +108,12 @@ bool TDataSet::WriteRevFile(const std::string& name) {
     }
     savedRev_ = RevImage();
     return true;
+}
+
+bool TDataSet::MaySaveSideTables(const std::string& dataFile) const {
+    if (t_.TablID.Modified && AskReplaceFile(FileOfSet(dataFile, ".id")) != mrYes) return false;
+    return !(t_.TablDanRev.Modified || t_.TablVenRev.Modified) ||
+           AskReplaceFile(FileOfSet(dataFile, ".rev")) == mrYes;
 }
 
 bool TDataSet::SaveSideTables(const std::string& dataFile) {
