@@ -107,7 +107,7 @@ bool TIDrawWin::SaveDrawing(const std::string& fileName) {
     const std::string dataFile = TDataSet::FileOfSet(fileName, ".dan");
     if (dataWindow_) {
         dataWindow_->TakeInitialData();
-        dataWindow_->MarkUnsavedSideTables();
+        dataWindow_->DataSet().MarkSideTablesFor(dataFile);
         if (!dataWindow_->DataSet().MaySaveSideTables(dataFile)) return false;
     }
     TakeTablesForSave();

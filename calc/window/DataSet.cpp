@@ -52,7 +52,9 @@ void TDataSet::ClearModified() {
 }
 
 std::string TDataSet::IdImage() const {
-    return HasRows(t_.TablID, 1) ? IdTableText(t_, c_.CalcOptions) : "";
+    // Below its two heading rows (the second one's units follow the unit in
+    // force).
+    return HasRows(t_.TablID, FirstDataRow) ? IdTableText(t_, c_.CalcOptions) : "";
 }
 
 std::string TDataSet::RevImage() const {
@@ -80,6 +82,7 @@ void TDataSet::DrawingWritten(const std::string& drawingImage) {
 void TDataSet::NoteFilesHold(const std::string& drawingImage) {
     DrawingWritten(drawingImage);
     sideNoted_ = true;
+    sideFile_ = dataFile_;
     savedId_ = IdImage();
     savedRev_ = RevImage();
 }
@@ -88,6 +91,12 @@ void TDataSet::MarkUnsavedSideTables() {
     if (!sideNoted_) return;
     if (IdImage() != savedId_) t_.TablID.Modified = true;
     if (RevImage() != savedRev_) t_.TablDanRev.Modified = true;
+}
+
+void TDataSet::MarkSideTablesFor(const std::string& dataFile) {
+    if (dataFile == sideFile_) return MarkUnsavedSideTables();
+    if (!IdImage().empty()) t_.TablID.Modified = true;
+    if (!RevImage().empty()) t_.TablDanRev.Modified = true;
 }
 
 bool TDataSet::WriteIdFile(const std::string& name) {
@@ -127,6 +136,7 @@ bool TDataSet::SaveSideTables(const std::string& dataFile) {
         const std::string name = FileOfSet(dataFile, ".rev");
         if (!WriteRevFile(name)) return false;
     }
+    sideFile_ = dataFile;
     return true;
 }
 

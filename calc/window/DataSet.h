@@ -70,6 +70,9 @@ public:
     void NoteFilesHold(const std::string& drawingImage);
     // A side table whose file would change is marked, so that "Да" saves it.
     void MarkUnsavedSideTables();
+    // The same for the files of that data file's name: under another name
+    // than the data set's, every side table with rows is marked.
+    void MarkSideTablesFor(const std::string& dataFile);
 
     // The modified side tables written into the ".id" and ".rev" of that
     // data file's name, each after the file door agreed; false, and said,
@@ -113,6 +116,8 @@ private:
     bool drawingHeld_ = false;
     // The files' bytes as last read or written.
     std::string savedDrawing_, savedId_, savedRev_;
+    // The data file whose side files those are.
+    std::string sideFile_;
     bool drawingNoted_ = false, sideNoted_ = false;
     int depth_ = 0;
     bool replaced_ = false;
