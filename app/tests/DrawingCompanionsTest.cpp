@@ -1498,6 +1498,17 @@ TEST_F(DrawingCompanionsTest, NewAndImportedDataAreSavedOnlyWhereTheUserNamesThe
     EXPECT_EQ(drawing, Bytes(File("SampleMine.grh")));
 }
 
+// File → New under "Топология+давление" opens the initial-data table for
+// entry, as the data window's "Новые" does.
+TEST_F(DrawingCompanionsTest, NewDrawingShowsTheInitialDataTableItsOptionAsks) {
+    Start();
+    Settings("Топология+давление");
+    messages.Expect(mrNo, "Сохранить данные?"); // the option goes with the data
+    Trigger("New1");
+    EXPECT_TRUE(Tables().TablID.Visible());
+    EXPECT_FALSE(Tables().TablDan.Visible());
+}
+
 // The optimal and ideal runs keep the data in a copy in the program's own
 // temporary folder, writing no file of the user's; leaving then asks.
 TEST_F(DrawingCompanionsTest, RunsThatKeepTheDataFirstWriteOnlyTheirOwnCopy) {

@@ -73,6 +73,9 @@ struct TSnapshot {
     // painted in the mark colour, the stored route rows.
     std::vector<int32_t> route, excluded, painted;
     std::vector<std::string> routeRows;
+    // The scheme items ticked and the scheme the plan shows.
+    std::string schemeTicks;
+    int scheme = 0;
     std::string Side() const { return idImage + revImage; }
 };
 

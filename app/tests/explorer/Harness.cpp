@@ -518,6 +518,10 @@ TSnapshot TSession::Snap() {
                 s.routeRows.push_back(row);
         }
     std::sort(s.routeRows.begin(), s.routeRows.end());
+    for (const char* item : kSchemeMenuItems)
+        if (Action(item)->isChecked())
+            s.schemeTicks += (s.schemeTicks.empty() ? "" : " and ") + std::string(item);
+    s.scheme = DrawingGlobals().SchemeKind;
     return s;
 }
 

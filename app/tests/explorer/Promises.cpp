@@ -5,6 +5,7 @@
 #include "calc/engine/StabilityAnalysis.h"
 #include "calc/model/DecimalText.h"
 #include "document/Branch.h"
+#include "document/DrawingGlobals.h"
 #include "platform/Cp1251.h"
 #include "platform/NumberParse.h"
 #include "platform/office/ZipPackage.h"
@@ -544,11 +545,19 @@ TCheck OneTask(TSession& s, const TSnapshot& after) {
     for (const char* tool : {"ToolCreate", "ToolEdit", "ToolSave"})
         if (s.Action(tool)->isEnabled() && !fire)
             return Broken("e", std::string(tool) + " enabled without a fire's results");
-    std::string ticked;
-    for (const char* scheme : {"MsxRasch", "MsxVent", "MsxPLA", "MsxPPog", "MsxN4"})
-        if (s.Action(scheme)->isChecked())
-            ticked += (ticked.empty() ? "" : " and ") + std::string(scheme);
+    const std::string& ticked = after.schemeTicks;
     if (ticked.find(" and ") != std::string::npos) return Broken("e", ticked + " ticked");
+    // The item ticked is the scheme the plan shows ("Все объекты" ticks
+    // none); told once, by the step that parts them.
+    auto schemeItem = [](const TSnapshot& v) {
+        return v.scheme >= 0 && v.scheme < int(kSchemeMenuItems.size())
+                   ? std::string(kSchemeMenuItems[static_cast<size_t>(v.scheme)])
+                   : std::string();
+    };
+    if (!ticked.empty() && ticked != schemeItem(after) &&
+        (ticked != s.before.schemeTicks || after.scheme != s.before.scheme))
+        return Broken("e", "a scheme item ticked that the plan does not show (" + ticked +
+                               " ticked, the plan shows " + schemeItem(after) + ")");
     // What the plan paints in the mark colour: the smoke of the fire shown,
     // the reversals of the task shown, or nothing beside a route.
     const TWindowState& ws = WindowState();
