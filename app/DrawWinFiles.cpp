@@ -98,12 +98,11 @@ bool TIDrawWin::WriteDrawingCopy(const std::string& fileName) {
 }
 
 bool TIDrawWin::SaveDrawing(const std::string& fileName) {
-    // Initial data typed and not yet taken go with the drawing, as Save As
-    // takes them.
-    // Every table of the data set goes with it: the initial data and the
-    // reverse-mode tables into the files beside the drawing, so that no
-    // table stays unsaved and marked after a save. Each file is agreed to
-    // before anything is written.
+    // Every table of the data set goes with the drawing: initial data typed
+    // and not yet taken into the branch table, as Save As takes them, and
+    // the initial data and reverse-mode tables into the files beside it, so
+    // that no table stays unsaved and marked after a save. Each file is
+    // agreed to before anything is written.
     const std::string dataFile = TDataSet::FileOfSet(fileName, ".dan");
     if (dataWindow_) {
         dataWindow_->TakeInitialData();
