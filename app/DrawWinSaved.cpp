@@ -90,6 +90,8 @@ bool TIDrawWin::DrawingDiffersFromFile() {
     if (!dataWindow_ || DrawingEmpty()) return false;
     const TDataSet& set = dataWindow_->DataSet();
     if (!set.DrawingNoted()) return DrawingModified || TablesModified();
+    // An import's drawing lies in no file yet: its mark tells.
+    if (!set.DrawingFileHoldsDrawing() && DrawingModified) return true;
     // A consumer edit not yet taken into the branch table goes with the next
     // save.
     return dataWindow_->Tables().TablPotr.Modified || set.DrawingDiffers(ComparedDrawingImage());
