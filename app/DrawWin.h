@@ -248,6 +248,7 @@ public:
     void DrawingSavedAs(const std::string& fileName) override;
     bool Untitled() const override;
     bool DrawingDiffersFromFile() override;
+    bool KeepsFileRecord() const override { return true; }
     // No figure on the plan and no branch in the tables: Save has nothing to
     // keep ("Документ пуст!!!").
     bool DrawingEmpty() const;

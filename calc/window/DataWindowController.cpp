@@ -203,10 +203,10 @@ bool TDataWindowController::AskSaveData(bool cancelStops) {
     if (!DrawingHost().AskSaveRoutes()) return false;
     // Asked by what a save would write, as the drawing window asks: an edit
     // that marks nothing (a consumer removed with F8) is lost all the same,
-    // and a mark that changed nothing is no loss. Without a drawing window
-    // the marks tell.
+    // and a mark that changed nothing is no loss. A drawing host that keeps
+    // no record of its file leaves it to the marks.
     const bool drawingDiffers =
-        DrawingHost().Exists() ? DrawingHost().DrawingDiffersFromFile() : TablesModified();
+        DrawingHost().KeepsFileRecord() ? DrawingHost().DrawingDiffersFromFile() : TablesModified();
     if (!drawingDiffers && !dataSet_.SideFilesDiffer()) return true;
     DialogAnswer =
         MessageBox(Ru("Сохранить данные?"), "", TMsgButtons::YesNoCancel, TMsgIcon::Warning);
