@@ -279,6 +279,7 @@ TEST_F(DrawWinTest, CloseQuestionCoversTheTablesAndACancelledSave) {
     EXPECT_TRUE(w->FormCloseQuery());
     // Edited tables count as a change of the drawing.
     FillTables(t);
+    t.TablDan.Modified = true;
     messages.Expect(mrCancel, "Сохранить данные?");
     EXPECT_FALSE(w->FormCloseQuery());
     messages.Expect(mrNo, "Сохранить данные?");

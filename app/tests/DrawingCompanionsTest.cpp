@@ -1397,8 +1397,7 @@ TEST_F(DrawingCompanionsTest, SaveWritesEveryTableOfTheDataSet) {
             });
             Trigger(save);
             EXPECT_EQ(image, Bytes(ChangeFileExt(W().CurrentFileName(), ext)));
-            EXPECT_FALSE(W().AnythingModified());
-            EXPECT_FALSE(DataWindowController().DataModified());
+            EXPECT_FALSE(W().AnythingModified() || DataWindowController().DataModified());
         }
 }
 
