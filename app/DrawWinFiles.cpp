@@ -101,6 +101,7 @@ bool TIDrawWin::WriteDrawingCopy(const std::string& fileName) {
 
 bool TIDrawWin::SaveDrawing(const std::string& fileName) {
     TakeTablesForSave();
+    if (!PlanAgreesWithTablesForSave()) return false;
     std::string error;
     // The symbol text typed in the editor goes with the drawing.
     if (std::string typed; SymbolEditorText(typed)) DrawingGlobals().SymbolLibraryText = typed;
