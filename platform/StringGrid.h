@@ -40,9 +40,13 @@ class TStringGridModel;
 // to a column's form, say), the number is what the cell means. `Kept` is a
 // text the cell showed before that means the same number another way (a
 // text typed in another unit); empty when the number came from elsewhere.
+// `Given`: the number is data given (read from another program's file), not
+// a run's result, and is written into files to its last digit as a typed
+// one is.
 struct TCellNumber {
     double Value = 0;
     std::string Kept;
+    bool Given = false;
 };
 
 class IGridListener {

@@ -598,21 +598,22 @@ TEST_F(DrawingCompanionsTest, NewDrawingSavesNothingUnderTheLastDrawingsName) {
     EXPECT_EQ(sample, Bytes(File("SampleMine.grh")));
 }
 
-// The data window's Тровел imports stop at "Отмена", as every other command
-// under "Сохранить данные?" does; "Нет" goes on to the file.
-TEST_F(DrawingCompanionsTest, TrovelImportsStopAtCancel) {
+// The data window's imports ask by what Save would write (a run's results
+// mark nothing) and stop at "Отмена", as every other command under
+// "Сохранить данные?" does; "Нет" goes on to the file.
+TEST_F(DrawingCompanionsTest, DataWindowImportsStopAtCancel) {
     Start();
-    for (const char* import : {"Serv_Imp", "Serv_Imp2"}) {
+    for (const char* import : {"Serv_Imp", "Serv_Imp2", "ImpId", "Serv_ImpOrnal"}) {
         SCOPED_TRACE(import);
         const size_t asked = dialogs.Requests().size();
-        Tables().TablDan.Modified = true;
+        Tables().TablDan.SetCells(13, 2, import);
         messages.Expect(mrCancel, "Сохранить данные?");
-        p->Form1->Action(import)->trigger();
+        DataCommand(import, nullptr);
         EXPECT_EQ(asked, dialogs.Requests().size());
-        EXPECT_TRUE(Tables().TablDan.Modified);
+        EXPECT_EQ(import, Tables().TablDan.Cells(13, 2));
         messages.Expect(mrNo, "Сохранить данные?");
         dialogs.Answer(std::nullopt);
-        p->Form1->Action(import)->trigger();
+        DataCommand(import, nullptr);
         EXPECT_EQ(asked + 1, dialogs.Requests().size());
         EXPECT_EQ(0u, messages.PendingExpectations());
     }
@@ -849,6 +850,12 @@ TEST_F(DrawingCompanionsTest, OpeningAnotherDrawingTakesNothingOfTheFirst) {
     EXPECT_EQ((std::vector<std::string>{"5 Лава 1 восточная | 5,7,8,6,4,2,11,12",
                                         "5 Лава 1 восточная | 7,8,6,4,2,11,12"}),
               StoredRows());
+    // The editor's New leaves A's report in its file under no name of it:
+    // leaving asks nothing.
+    for (QAction* a : Report().findChildren<QAction*>())
+        if (a->text() == QString::fromUtf8("&Новый")) a->trigger();
+    EXPECT_EQ("Untitled", Report().ReportFileName());
+    Open("B.grh");
 }
 
 // After a fire in 3 with the miners' window open and the smoke marked, every

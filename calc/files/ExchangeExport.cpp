@@ -97,9 +97,12 @@ std::string LengthField(const TModGrid& d, int row, bool lenient) {
     return Format("%5d", {Round(length)});
 }
 
+// The plan's extent from its numbered nodes alone, wherever they lie (a
+// survey in real coordinates lies far from the origin, or below it); wide
+// enough that the difference of two coordinates does not overflow.
 struct TExtent {
-    int MaxX = 0, MaxY = 0;
-    int MinX = 1000000, MinY = 1000000;
+    int64_t MaxX = 0, MaxY = 0;
+    int64_t MinX = 0, MinY = 0;
     bool Any = false;
 };
 
@@ -107,11 +110,14 @@ TExtent PlanExtent(const TExchangePlan& plan) {
     TExtent e;
     for (const auto& n : plan.Nodes) {
         if (n.Number < 1) continue;
-        e.Any = true;
-        e.MaxX = std::max(e.MaxX, n.X);
-        e.MaxY = std::max(e.MaxY, n.Y);
-        e.MinX = std::min(e.MinX, n.X);
-        e.MinY = std::min(e.MinY, n.Y);
+        if (!e.Any) {
+            e = {n.X, n.Y, n.X, n.Y, true};
+            continue;
+        }
+        e.MaxX = std::max<int64_t>(e.MaxX, n.X);
+        e.MaxY = std::max<int64_t>(e.MaxY, n.Y);
+        e.MinX = std::min<int64_t>(e.MinX, n.X);
+        e.MinY = std::min<int64_t>(e.MinY, n.Y);
     }
     return e;
 }
@@ -322,9 +328,8 @@ void WriteVeltorText(const std::string& fileName, const TNetworkTables& t,
                          NumberOr(d, kNodeTable, 6, row, "0") + "|" +
                          NumberOr(d, kNodeTable, 4, row, "0.0");
             }
-            out.push_back("2|" + IntToStr(n.Number) + "|" + IntToStr(int64_t{n.X} - e.MinX) + "|" +
-                          IntToStr(int64_t{e.MaxY} - n.Y) + "|" + fields + "|" +
-                          (n.Surface ? "1" : "0"));
+            out.push_back("2|" + IntToStr(n.Number) + "|" + IntToStr(n.X - e.MinX) + "|" +
+                          IntToStr(e.MaxY - n.Y) + "|" + fields + "|" + (n.Surface ? "1" : "0"));
         }
     });
 }

@@ -282,7 +282,11 @@ private:
         d.SetCells(20, row, NonZeroText(height, "#0.00"));
         d.SetCells(22, row, NonZeroText(angle, "#0.00"));
         d.SetCells(TreskPlaColourCol, row, f[18]);
-        d.SetCells(10, row, NonZeroText(required, "##0.00"));
+        // Shown in the column's form; the flow is the file's to the last digit.
+        if (required != 0)
+            d.SetCellNumber(10, row, NonZeroText(required, "##0.00"), {required, {}, true});
+        else
+            d.SetCells(10, row, "");
         d.SetCells(18, row, NonZeroText(fixedDepression, "##0.00"));
         // Only the last digit of the last field: the fresh-air flag.
         d.SetCells(TreskFreshAirCol, row, std::string(1, lastChar));

@@ -128,7 +128,7 @@ double CellFlow(const TStringGridModel& g, int col, int row, int unit) {
 std::string StoredCellText(const TStringGridModel& g, int col, int row, int unit) {
     const TCellNumber* number = g.CellNumber(col, row);
     // Computed flows are stored as they show, as a run writes them.
-    if (!number || number->Kept.empty() || col != 10) return g.Cells(col, row);
+    if (!number || (number->Kept.empty() && !number->Given) || col != 10) return g.Cells(col, row);
     unit = KnownUnit(unit);
     // In m3/s the flow itself; in m3/min the number nearest to it times 60
     // that the calculation reads back as it, where one does.

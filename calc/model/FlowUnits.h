@@ -36,10 +36,10 @@ bool TryCellFlow(const TStringGridModel& g, int col, int row, int unit, double& 
 double CellFlow(const TStringGridModel& g, int col, int row, int unit);
 
 // The text a file of data in `unit` stores for a cell: a required flow
-// (column 10 of a branch table) typed in the other unit as the shortest text
-// that the calculation reads back as its flow (17 significant digits at the
-// most; in m3/min the nearest number where no number times 60 is it), any
-// other cell as it shows.
+// (column 10 of a branch table) typed in the other unit, or given by another
+// program's file, as the shortest text that the calculation reads back as
+// its flow (17 significant digits at the most; in m3/min the nearest number
+// where no number times 60 is it), any other cell as it shows.
 std::string StoredCellText(const TStringGridModel& g, int col, int row, int unit);
 
 // A run's flow (m3/s) written into a cell in the column's form, with the

@@ -150,13 +150,23 @@ TEST_F(TExportFixture, BadTableDataWritesNothingAndLeavesTheFlagDown) {
     EXPECT_EQ("old", ReadUtf8(file));
 }
 
-TEST_F(TExportFixture, DrawingWithoutNodesHasNoExtent) {
+// The extent is the plan's own: moved anywhere (survey coordinates in the
+// millions, or below the origin) it gives the same file; without nodes, none.
+TEST_F(TExportFixture, TheExtentIsThePlansOwn) {
+    const std::string file = (dir / "out.tresk").string();
+    WriteTreskText(file, tables, plan);
+    const std::string there = ReadUtf8(file);
+    for (int d : {2'000'000, -7'000}) {
+        TExchangePlan moved = plan;
+        for (auto& n : moved.Nodes) n.X += d, n.Y += d;
+        for (auto& [x, y] : moved.PolylineBends[0].Points) x += d, y += d;
+        WriteTreskText(file, tables, moved);
+        EXPECT_EQ(there, ReadUtf8(file)) << d;
+    }
     plan.Nodes.clear();
     plan.PolylineBends.clear();
-    auto file = dir / "out.tresk";
-    WriteTreskText(file.string(), tables, plan);
-    std::string text = ReadUtf8(file);
-    EXPECT_NE(std::string::npos, text.find("\"Вариант 1\"|0|0\r\n"));
+    WriteTreskText(file, tables, plan);
+    EXPECT_NE(std::string::npos, ReadUtf8(file).find("\"Вариант 1\"|0|0\r\n"));
 }
 
 TEST_F(TExportFixture, TreskExportReadsBackThroughTheImport) {
@@ -196,6 +206,11 @@ TEST_F(TExportFixture, TreskExportReadsBackThroughTheImport) {
     EXPECT_EQ("120,00000", other.TablVen.Cells(5, 2));
     EXPECT_EQ("250,00", other.TablDavl.Cells(4, 2));
     EXPECT_EQ("0,75", d.Cells(10, 3));
+    // Shown rounded, the imported flow is the file's to the last digit: in
+    // the next export and in what a save stores.
+    WriteTreskText(file.string(), other, plan);
+    EXPECT_NE(std::string::npos, ReadUtf8(file).find(required));
+    EXPECT_EQ(ExactNumberText(45.2 / 60), StoredCellText(d, 10, 3, 1));
 }
 
 } // namespace

@@ -197,7 +197,7 @@ bool TDataWindowController::SaveSideTablesNamed() {
     return SaveSideTables(CurrentDataFile());
 }
 
-bool TDataWindowController::AskSaveData(bool cancelStops) {
+bool TDataWindowController::AskSaveData() {
     // The routes a route window has not stored belong to this data set: they
     // are stored into it (and so asked about below) or given up first.
     if (!DrawingHost().AskSaveRoutes()) return false;
@@ -216,7 +216,7 @@ bool TDataWindowController::AskSaveData(bool cancelStops) {
             return false;
         return SaveSideTablesNamed();
     }
-    return DialogAnswer == mrNo || !cancelStops;
+    return DialogAnswer == mrNo;
 }
 
 bool TDataWindowController::DataFileReads(const std::string& fileName,

@@ -261,10 +261,10 @@ private:
     void BuildMenus();
     void BindToolButtons();
     void KeepCopyBeforeRun();
-    // "Сохранить данные?" when a table is modified; "Да" saves each into its
-    // file. False when the command must stop: a save failed or was
-    // cancelled, or "Отмена" where it stops the command.
-    bool AskSaveData(bool cancelStops = true);
+    // "Сохранить данные?" when a save would write something else than the
+    // files hold; "Да" saves each into its file. False when the command must
+    // stop: "Отмена", or a save that failed or was cancelled.
+    bool AskSaveData();
     // A data file read into tables of its own, before the command replaces
     // anything: false, and said, when it cannot be read, or when `check`
     // (which says itself what is wrong) finds the tables read unfit.

@@ -48,7 +48,8 @@ void TDataWindowController::TakeImportedFileName(const std::string& fileName) {
 
 void TDataWindowController::ImpIdClick() {
     TCommand command(*this);
-    if (!AskSaveData(false)) return;
+    // "Отмена" keeps the tables, as in every other import.
+    if (!AskSaveData()) return;
     std::string name;
     if (!AskFile("Данные ДОС|*.ids", name)) return;
     TImportResult result = ImportDosFiles(name, t_, c_.CalcOptions);

@@ -452,6 +452,12 @@ bool TFOtchetRE::AskSaveChanges() {
 void TFOtchetRE::FileNew() {
     if (!AskSaveChanges()) return;
     StartEmpty();
+    // The drawing's report stays in its file: the new one shows under no
+    // name, and its save asks before it replaces that report.
+    if (FileExists(reportFileName_)) {
+        SetReportFileName("Untitled");
+        derivedName_ = reportFileName_;
+    }
 }
 
 void TFOtchetRE::DrawingReplaced() {

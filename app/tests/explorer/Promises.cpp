@@ -123,8 +123,11 @@ TCheck NothingLost(TSession& s, const TSnapshot& after) {
     // A program started again after its end went on, whatever it shows;
     // after "Да" the save itself changes the tables (consumer edits taken
     // in), and only another data set announced or named says it went on.
-    const bool replaced =
-        after.replaced != before.replaced || after.drawingName != before.drawingName || s.restarted;
+    // (A drawing saved at "Да" under a name given there goes by that name,
+    // and the way out may still have stopped: the name alone does not tell.)
+    const bool savedAs = answer == "Yes" && s.written.count(after.drawingName);
+    const bool replaced = after.replaced != before.replaced ||
+                          (after.drawingName != before.drawingName && !savedAs) || s.restarted;
     const bool wentOn = std::string(s.command->name) == "SessionEnd"
                             ? !s.sessionCancelled
                             : replaced || (changed && answer != "Yes");
