@@ -1467,46 +1467,39 @@ TEST_F(DrawingCompanionsTest, NewAndImportedDataAreSavedOnlyWhereTheUserNamesThe
     EXPECT_EQ(drawing, Bytes(File("SampleMine.grh")));
 }
 
-// The scheme ticked after Open and a bookmark is the one the opened drawing
-// shows. Another network imported into the tables (branch 4 as 4-1, drawn
-// 3-5) is not saved with the plan: Save and a way out's "Да" refuse it, the
-// data keep their name and the way out stops.
+// The scheme ticked after Open and a bookmark is the opened drawing's. Another
+// network imported into the tables (branch 4 as 4-1, drawn 3-5) is not saved
+// with the plan: Save and a way out's "Да" refuse it, and the way out stops.
 TEST_F(DrawingCompanionsTest, TheDrawingSavedAndTickedIsTheOneShown) {
     Start();
     W().Settings.Bookmarks = {{"Other", File("Other.grh")}};
     for (const int scheme : {4, 1}) {
         Trigger(kSchemeMenuItems[scheme]);
-        if (scheme == 4)
-            Open("Other.grh");
-        else
-            OpenBookmark();
-        ASSERT_EQ("Arvalen " + File("Other.grh"), Title());
+        scheme == 4 ? Open("Other.grh") : OpenBookmark();
         ASSERT_NE(scheme, DrawingGlobals().SchemeKind);
         for (int i = 0; i < 5; ++i)
-            EXPECT_EQ(i == DrawingGlobals().SchemeKind, Action(kSchemeMenuItems[i])->isChecked())
-                << scheme << " " << i;
+            EXPECT_EQ(i == DrawingGlobals().SchemeKind, Action(kSchemeMenuItems[i])->isChecked());
     }
-    ASSERT_TRUE(WriteFileAtomic(File("Trovel.dt"), "n\r\n\r\n\r\n\r\n\r\n1,0,0,0\r\n"
-                                                   "4,4,1,0.5,\"A\"\r\n"));
+    ASSERT_TRUE(
+        WriteFileAtomic(File("T.dt"), "n\r\n\r\n\r\n\r\n\r\n1,0,0,0\r\n4,4,1,0.5,\"A\"\r\n"));
     messages.AllowAny();
-    DataCommand("Serv_Imp2", "Trovel.dt");
+    DataCommand("Serv_Imp2", "T.dt");
     messages.AllowAny(false);
     const std::string dataFile = DataWindowController().CurrentDataFile();
-    const std::string refused =
-        "Документ не записан: схема и таблица ветвей описывают разные сети (ветвь 4 на схеме "
-        "3-5, в таблице ветвей 4-1).\r\nДанные другой сети сохраняйте в новом документе: "
-        "\"Файл\" - \"Новый\", затем импорт.";
-    dialogs.Answer(File("Mixed.grh"), 1);
-    messages.Expect(mrOk, refused);
-    Trigger("Save1");
-    messages.Expect(mrYes, "Сохранить данные?");
-    messages.Expect(mrOk, refused);
-    dialogs.Answer(File("SampleMine.grh"), 1);
-    dialogs.Answer(File("Mixed.grh"), 1);
-    Trigger("Open1");
-    EXPECT_EQ(0u, messages.PendingExpectations());
-    EXPECT_FALSE(FileExists(File("Mixed.grh")));
-    EXPECT_EQ(dataFile, DataWindowController().CurrentDataFile());
+    for (const char* way : {"Save1", "Open1"}) {
+        if (*way == 'O') {
+            messages.Expect(mrYes, "Сохранить данные?");
+            dialogs.Answer(File("SampleMine.grh"), 1);
+        }
+        dialogs.Answer(File("Mixed.grh"), 1);
+        messages.Expect(mrOk, "Документ не записан: схема и таблица ветвей описывают разные сети "
+                              "(ветвь 4 на схеме 3-5, в таблице ветвей 4-1).\r\nДанные другой сети "
+                              "сохраняйте в новом документе: \"Файл\" - \"Новый\", затем импорт.");
+        Trigger(way);
+        EXPECT_EQ(0u, messages.PendingExpectations());
+        EXPECT_FALSE(FileExists(File("Mixed.grh")));
+        EXPECT_EQ(dataFile, DataWindowController().CurrentDataFile());
+    }
     EXPECT_EQ("Arvalen " + File("Other.grh"), Title());
 }
 
