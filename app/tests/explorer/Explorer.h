@@ -133,6 +133,7 @@ public:
     std::string markedBefore;                    // the program's marks set before the step
     const void* chosen = nullptr;                // the figure the step picked to act on
     std::map<std::string, std::vector<double>> requiredFlows; // branch -> its flows (m3/s)
+    std::string storedFlowFault; // the required flow Save would write wrongly, as last told
     bool sessionCancelled = false;               // the session's end was cancelled
     bool restarted = false; // the program ended in this step and was started again
     int replaced = 0;       // another data set announced, times

@@ -960,7 +960,8 @@ TCheck RequiredFlowsReopened(TSession& s, const TSnapshot& after) {
 // reads now: a file written in the other unit never holds its rounded text.
 TCheck RequiredFlowsStored(TSession& s, const TSnapshot& after) {
     const TModGrid& dan = s.Tables().TablDan;
-    for (int r = FirstDataRow; r < dan.RowCount(); ++r) {
+    TCheck broken;
+    for (int r = FirstDataRow; r < dan.RowCount() && !broken; ++r) {
         const TCellNumber* typed = dan.CellNumber(10, r);
         double flow = 0, stored = 0;
         if (!typed || (typed->Kept.empty() && !typed->Given) || Trim(dan.Cells(0, r)).empty() ||
@@ -969,11 +970,14 @@ TCheck RequiredFlowsStored(TSession& s, const TSnapshot& after) {
         const std::string text = StoredCellText(dan, 10, r, after.unit);
         if (!TryCellToFloat(text, stored) ||
             std::fabs(stored / after.unit - flow) > 1e-9 * std::fabs(flow))
-            return Broken("i", "Save would write a required flow as another number (branch " +
-                                   Cp1251ToUtf8(Trim(dan.Cells(0, r))) + ": \"" +
-                                   Cp1251ToUtf8(text) + "\" for " + FloatToStr(flow) + " m3/s)");
+            broken = Broken("i", "Save would write a required flow as another number (branch " +
+                                     Cp1251ToUtf8(Trim(dan.Cells(0, r))) + ": \"" +
+                                     Cp1251ToUtf8(text) + "\" for " + FloatToStr(flow) + " m3/s)");
     }
-    return std::nullopt;
+    // Told once, by the step that made it so.
+    const std::string now = broken ? broken->detail : "";
+    if (std::exchange(s.storedFlowFault, now) == now) return std::nullopt;
+    return broken;
 }
 
 // j. The figure chosen stays chosen: "На место текущего" moves the figure
