@@ -1386,7 +1386,7 @@ TEST_F(DrawingCompanionsTest, NewAsksExactlyWhenSaveWouldWriteSomethingElse) {
 // drawing (the reverse-mode tables, the initial data a survey read) or go
 // through Save As while the data have no name; no mark stays set.
 TEST_F(DrawingCompanionsTest, SaveWritesEveryTableOfTheDataSet) {
-    ASSERT_TRUE(WriteFileAtomic(File("Survey.id"), "R\r\nN;a;b;R;\r\nv;u;u;km;\r\n4;1;2;0,7;\r\n"));
+    ASSERT_TRUE(WriteFileAtomic(File("Survey.id"), "R\r\nN;a;b;R;\r\nv;u;u;km;\r\n4;3;5;0,7;\r\n"));
     const TDataSet& set = DataWindowController().DataSet();
     const TSteps tables = {
         {".rev", [](T& t) { t.TypeIntoCell(t.Tables().TablDanRev, PageReverse, 0, "771"); }},
