@@ -376,7 +376,6 @@ void TIDrawWin::SchemeClick(int scheme) {
     option_->TabSheet1Caption = SchemeKindNames()[scheme];
     SyncViewMenus(scheme);
     TWindowState& ws = WindowState();
-    SchemeItem = scheme;
     ws.MsxAll = false;
     ClearBranchMarks();
     // The PLA scheme's item is also the PLA-position switch: choosing the
@@ -389,8 +388,12 @@ void TIDrawWin::SchemeClick(int scheme) {
     Repaint();
 }
 
+bool TIDrawWin::SchemeChecked(int scheme) const {
+    return !WindowState().MsxAll && DrawingGlobals().SchemeKind == scheme;
+}
+
 std::string TIDrawWin::SchemePanelText() const {
-    if (SchemeItem < 0) return Ru("Все объекты");
+    if (WindowState().MsxAll) return Ru("Все объекты");
     return SchemeKindNames()[std::clamp(DrawingGlobals().SchemeKind, 0, kSchemeCount - 1)];
 }
 

@@ -111,11 +111,12 @@ public:
     // records' PLA-position switch. One flag, kept where the drawing reads
     // it; the menu and the route commands read the same.
     bool& MsxPLA = WindowState().MsxPLA;
-    // The scheme whose item is checked (-1 none). "Схема ПЛА" is ticked
-    // in the PLA scheme only: the PLA positions that another scheme's
-    // options show tick no second scheme item.
-    int SchemeItem = 0;
-    bool SchemeChecked(int scheme) const { return SchemeItem == scheme; }
+    // The item checked is the scheme the plan shows, read from the drawing's
+    // own scheme (however it came in: a click, Open, a bookmark, a built
+    // plan); "Все объекты" checks none. "Схема ПЛА" is ticked in the PLA
+    // scheme only: the PLA positions that another scheme's options show tick
+    // no second scheme item.
+    bool SchemeChecked(int scheme) const;
     // Texts the window shows.
     std::string Caption;
     std::array<std::string, 3> StatusPanels;
@@ -339,6 +340,9 @@ public:
     int32_t FindBranchIndexEntry(int32_t hint, int32_t number) const;
     // With quiet set the check writes its log and result but opens no box.
     void CheckSchemeAgainstCalcData(bool& failed, bool quiet = false);
+    // Whether every drawn branch the branch table holds has the same ends
+    // there; when not, says so and the drawing is not written.
+    bool PlanAgreesWithTablesForSave();
     // The return to the plan: the check runs every time, its boxes only for a
     // state of the tables and the plan not checked aloud before.
     void CheckSchemeOnReturn();

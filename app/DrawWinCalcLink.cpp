@@ -236,8 +236,6 @@ void TIDrawWin::BuildSchemeFromBase() {
         MessageBox(Ru("Ошибка загрузки документа"), "", TMsgButtons::Ok, TMsgIcon::Error);
         return;
     }
-    // The built plan shows the PLA scheme: its item alone is ticked.
-    SchemeItem = DrawingGlobals().SchemeKind;
     PanelSost = SchemePanelText();
     doc.current = -1;
     doc.nodes.BuildIncidence();

@@ -110,6 +110,7 @@ bool TIDrawWin::SaveDrawing(const std::string& fileName) {
         if (!dataWindow_->DataSet().MaySaveSideTables(dataFile)) return false;
     }
     TakeTablesForSave();
+    if (!PlanAgreesWithTablesForSave()) return false;
     std::string error;
     // The symbol text typed in the editor goes with the drawing.
     if (std::string typed; SymbolEditorText(typed)) DrawingGlobals().SymbolLibraryText = typed;

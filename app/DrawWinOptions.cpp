@@ -27,7 +27,6 @@ void TIDrawWin::MsxAllClick() {
     ws.MsxAll = true;
     PanelSost = Ru("Все объекты");
     // The five scheme items go, the PLA view with its item.
-    SchemeItem = -1;
     SetMsxPla(false);
     ClearBranchMarks();
     doc_->BuildVisibleList();

@@ -27,7 +27,7 @@ void TDrawWinRouteHost::SetToolMode(int32_t mode) {
 void TDrawWinRouteHost::SetMsxPlaChecked(bool checked) {
     // Back to the PLA scheme as its menu item goes there: one scheme item
     // stays ticked.
-    if (checked && w_.SchemeItem != 2)
+    if (checked && !w_.SchemeChecked(2))
         w_.SchemeClick(2);
     else if (!checked)
         w_.SetMsxPla(false);

@@ -10,6 +10,7 @@
 #include "platform/NumberParse.h"
 #include "platform/Services.h"
 
+#include <algorithm>
 #include <unordered_map>
 #include <unordered_set>
 
@@ -183,6 +184,33 @@ void TIDrawWin::CheckSchemeAgainstCalcData(bool& failed, bool quiet) {
         dataWindow_->Tables().UzPov = surfaceNodes;
     else
         surfaceNodes_ = surfaceNodes;
+}
+
+bool TIDrawWin::PlanAgreesWithTablesForSave() {
+    // A drawing file is one network: a plan beside the tables of another
+    // (a data window import, say) would come back as two at Open. Rows of
+    // branches not drawn and drawn branches without rows are allowed, as
+    // are numbers held twice: a branch agrees with any row of its number.
+    std::unordered_map<int32_t, std::vector<std::pair<int32_t, int32_t>>> rows;
+    for (const TCalcBranchIndexEntry& e : WindowState().CalcBranchIndex)
+        if (e.beginNode > 0 && e.endNode > 0) rows[e.number].push_back({e.beginNode, e.endNode});
+    for (int32_t i = 0; i < doc_->Count(); ++i) {
+        const TGBranch* b = doc_->BranchAt(i);
+        if (!b || b->number <= 0 || b->beginNode <= 0 || b->endNode <= 0) continue;
+        const auto it = rows.find(b->number);
+        if (it == rows.end()) continue;
+        const std::pair<int32_t, int32_t> ends{b->beginNode, b->endNode};
+        if (std::find(it->second.begin(), it->second.end(), ends) != it->second.end()) continue;
+        const auto [from, to] = it->second.front();
+        MessageBox(Format(Ru("Документ не записан: схема и таблица ветвей описывают разные сети "
+                             "(ветвь %d на схеме %d-%d, в таблице ветвей %d-%d).\r\n"
+                             "Данные другой сети сохраняйте в новом документе: \"Файл\" - "
+                             "\"Новый\", затем импорт."),
+                          {b->number, b->beginNode, b->endNode, from, to}),
+                   "", TMsgButtons::Ok, TMsgIcon::Error);
+        return false;
+    }
+    return true;
 }
 
 void TIDrawWin::MEQClick() {

@@ -18,6 +18,7 @@
 #include "calc/window/LibraryWindows.h"
 #include "converter/tests/SampleMine.h"
 #include "document/Branch.h"
+#include "document/DrawingGlobals.h"
 #include "document/WindowHost.h"
 #include "platform/Cp1251.h"
 #include "platform/Files.h"
@@ -1385,7 +1386,7 @@ TEST_F(DrawingCompanionsTest, NewAsksExactlyWhenSaveWouldWriteSomethingElse) {
 // drawing (the reverse-mode tables, the initial data a survey read) or go
 // through Save As while the data have no name; no mark stays set.
 TEST_F(DrawingCompanionsTest, SaveWritesEveryTableOfTheDataSet) {
-    ASSERT_TRUE(WriteFileAtomic(File("Survey.id"), "R\r\nN;a;b;R;\r\nv;u;u;km;\r\n4;1;2;0,7;\r\n"));
+    ASSERT_TRUE(WriteFileAtomic(File("Survey.id"), "R\r\nN;a;b;R;\r\nv;u;u;km;\r\n4;3;5;0,7;\r\n"));
     const TDataSet& set = DataWindowController().DataSet();
     const TSteps tables = {
         {".rev", [](T& t) { t.TypeIntoCell(t.Tables().TablDanRev, PageReverse, 0, "771"); }},
@@ -1502,6 +1503,42 @@ TEST_F(DrawingCompanionsTest, NewAndImportedDataAreSavedOnlyWhereTheUserNamesThe
     Trigger("New1");
     EXPECT_EQ(File("Trovel.grh"), dialogs.Requests().back().fileName);
     EXPECT_EQ(drawing, Bytes(File("SampleMine.grh")));
+}
+
+// The scheme ticked after Open and a bookmark is the opened drawing's. Another
+// network imported into the tables (branch 4 as 4-1, drawn 3-5) is not saved
+// with the plan: Save and a way out's "Да" refuse it, and the way out stops.
+TEST_F(DrawingCompanionsTest, TheDrawingSavedAndTickedIsTheOneShown) {
+    Start();
+    W().Settings.Bookmarks = {{"Other", File("Other.grh")}};
+    for (const int scheme : {4, 1}) {
+        Trigger(kSchemeMenuItems[scheme]);
+        scheme == 4 ? Open("Other.grh") : OpenBookmark();
+        ASSERT_NE(scheme, DrawingGlobals().SchemeKind);
+        for (int i = 0; i < 5; ++i)
+            EXPECT_EQ(i == DrawingGlobals().SchemeKind, Action(kSchemeMenuItems[i])->isChecked());
+    }
+    ASSERT_TRUE(
+        WriteFileAtomic(File("T.dt"), "n\r\n\r\n\r\n\r\n\r\n1,0,0,0\r\n4,4,1,0.5,\"A\"\r\n"));
+    messages.AllowAny();
+    DataCommand("Serv_Imp2", "T.dt");
+    messages.AllowAny(false);
+    const std::string dataFile = DataWindowController().CurrentDataFile();
+    for (const char* way : {"Save1", "Open1"}) {
+        if (*way == 'O') {
+            messages.Expect(mrYes, "Сохранить данные?");
+            dialogs.Answer(File("SampleMine.grh"), 1);
+        }
+        dialogs.Answer(File("Mixed.grh"), 1);
+        messages.Expect(mrOk, "Документ не записан: схема и таблица ветвей описывают разные сети "
+                              "(ветвь 4 на схеме 3-5, в таблице ветвей 4-1).\r\nДанные другой сети "
+                              "сохраняйте в новом документе: \"Файл\" - \"Новый\", затем импорт.");
+        Trigger(way);
+        EXPECT_EQ(0u, messages.PendingExpectations());
+        EXPECT_FALSE(FileExists(File("Mixed.grh")));
+        EXPECT_EQ(dataFile, DataWindowController().CurrentDataFile());
+    }
+    EXPECT_EQ("Arvalen " + File("Other.grh"), Title());
 }
 
 // File → New under "Топология+давление" opens the initial-data table for

@@ -368,6 +368,8 @@ bool TDataWindowController::Dan_SaveAsClick() {
     }
 
     if (idShown) CopyTablIDIntoTablDan();
+    // A drawing that is not written leaves the data set under its own name.
+    const std::string nameBefore = CurrentDataFile();
     NameDataSet(dataFile);
     if (idShown) {
         if (!dataSet_.WriteIdFile(dataSet_.FileNamed(".id"))) return false;
@@ -375,7 +377,10 @@ bool TDataWindowController::Dan_SaveAsClick() {
     }
     if (drawing) {
         const std::string grh = TDataSet::FileOfSet(dataFile, ".grh");
-        if (!DrawingHost().SaveDrawing(grh)) return false;
+        if (!DrawingHost().SaveDrawing(grh)) {
+            NameDataSet(nameBefore);
+            return false;
+        }
         // The drawing goes by the name it was saved under, as the data do.
         if (DrawingHost().CurrentFileName() != grh) DrawingHost().DrawingSavedAs(grh);
     }

@@ -432,7 +432,16 @@ TCheck SameNetwork(TSession& s, const TSnapshot& after) {
     const auto plan0 = ByNumber(before.plan), tables0 = ByNumber(before.links);
     for (const auto& [n, ends] : plan) {
         auto t = tables.find(n);
-        if (t == tables.end() || t->second == ends) continue;
+        if (t == tables.end()) continue;
+        // The row a reset number left ("Сбросить номер ветви" on one of two
+        // branches of a number held twice): its ends are drawn unnumbered,
+        // as the row of a number held once is allowed to stay.
+        auto rows = t->second;
+        for (const TBranchLink& l : after.plan)
+            if (auto r = rows.find({l.begin, l.end});
+                l.number <= 0 && r != rows.end() && !ends.count({l.begin, l.end}))
+                rows.erase(r);
+        if (rows == ends) continue;
         // Two networks the step found are an earlier step's fault.
         auto p0 = plan0.find(n), t0 = tables0.find(n);
         if (DrawingsDataSet(before) && p0 != plan0.end() && p0->second == ends &&
