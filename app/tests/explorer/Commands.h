@@ -60,6 +60,8 @@ void PlaPosition(TSession& s);
 // The data window's tables, fields and options (CommandsTables.cpp).
 void Page(TSession& s);
 void TypeCell(TSession& s);
+void TypeFlow(TSession& s);
+void GasInflow(TSession& s);
 void ClipboardKey(TSession& s);
 void TypeField(TSession& s);
 void DeleteConsumer(TSession& s);
@@ -89,6 +91,7 @@ void BuildRoute(TSession& s);
 void RoutePick(TSession& s);
 void RouteExclude(TSession& s);
 void FireRoute(TSession& s);
+void FireRouteThenFire(TSession& s);
 
 // The report editor, the libraries and the symbol editor (CommandsWindows.cpp).
 void ReportType(TSession& s);

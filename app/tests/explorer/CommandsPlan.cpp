@@ -193,6 +193,7 @@ void GroupMove(TSession& s) {
 // "На место текущего": a branch made current, then a click on another.
 void Forward(TSession& s) {
     ClickBranch(s);
+    s.chosen = Doc(s).CurrentFigure();
     s.Trigger("TBForwardPlan");
     if (TGBranch* b = SomeBranch(s)) Click(Plan(s), Middle(s, *b));
     s.Trigger("BSelect");

@@ -103,4 +103,11 @@ void FireRoute(TSession& s) {
     BuildRoute(s);
 }
 
+// A route built for a fire, then a fire elsewhere with the route window
+// left open: the window is the first fire's.
+void FireRouteThenFire(TSession& s) {
+    FireRoute(s);
+    FireAt(s);
+}
+
 } // namespace arv::explore

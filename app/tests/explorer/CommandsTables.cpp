@@ -53,15 +53,8 @@ TGridView* TableCell(TSession& s, const std::string& name, int col, int row) {
 const std::vector<std::string> kTables = {"TablDan",    "TablVen", "TablPotr",
                                           "TablDanRev", "TablID",  "TablVenRev"};
 
-} // namespace
-
-// A typed cell of an editable table: the first key opens the cell's
-// editor, the rest go into it; an empty text is Delete.
-void TypeCell(TSession& s) {
-    const std::string name = s.Pick(kTables);
-    const int col = s.Int(0, 19), row = s.Int(FirstDataRow, 16);
-    const std::string text = s.Text({"45,2", "45.2", "0,75333333333333", "0,017", "20", "1e3", "",
-                                     "abc", "3", "Лава", std::string(300, '7'), "-1", "84925,92"});
+// A text typed into a cell as the user types it; an empty one deletes.
+void TypeInto(TSession& s, const std::string& name, int col, int row, const std::string& text) {
     TGridView* view = TableCell(s, name, col, row);
     if (!view) return;
     const QString typed = QString::fromUtf8(text.c_str());
@@ -71,6 +64,35 @@ void TypeCell(TSession& s) {
         Type(typed.mid(1), editor);
         QTest::keyClick(editor, Qt::Key_Return);
     }
+}
+
+} // namespace
+
+// A typed cell of an editable table: the first key opens the cell's
+// editor, the rest go into it; an empty text is Delete.
+void TypeCell(TSession& s) {
+    const std::string name = s.Pick(kTables);
+    const int col = s.Int(0, 19), row = s.Int(FirstDataRow, 16);
+    const std::string text = s.Text({"45,2", "45.2", "0,75333333333333", "0,017", "20", "1e3", "",
+                                     "abc", "3", "Лава", std::string(300, '7'), "-1", "84925,92"});
+    TypeInto(s, name, col, row, text);
+}
+
+// A gas inflow typed into a row of the branch table, the air distribution
+// computed (an edit drops its results), then "Расчет концентрации газа"
+// reads the column.
+void GasInflow(TSession& s) {
+    const int row = s.Int(FirstDataRow, 16);
+    TypeInto(s, "TablDan", 16, row, s.Text({"0,05", "abc", "", "1e-3", "Лава"}));
+    s.DataCommand("Rasc_ER");
+}
+
+// A required flow typed into the branch table with more digits than the
+// column shows, as an engineer types a measured or planned flow.
+void TypeFlow(TSession& s) {
+    const int row = s.Int(FirstDataRow, 16);
+    TypeInto(s, "TablDan", 10, row,
+             s.Text({"0,75333333333333", "0,0123", "45,25", "1,23456", "7,1e-2"}));
 }
 
 // The table's keys that change a cell or a row without typing: paste and

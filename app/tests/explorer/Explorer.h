@@ -80,7 +80,7 @@ struct TSnapshot {
 };
 
 struct TFailure {
-    std::string promise; // "a" .. "i"
+    std::string promise; // "a" .. "j"
     std::string detail;
 };
 
@@ -131,6 +131,8 @@ public:
     std::string reopenedSide, reopenedReport;    // and the side files and report saved
     bool markedAfterSave = false;                // a mark stayed set after a Save
     std::string markedBefore;                    // the program's marks set before the step
+    const void* chosen = nullptr;                // the figure the step picked to act on
+    std::map<std::string, std::vector<double>> requiredFlows; // branch -> its flows (m3/s)
     bool sessionCancelled = false;               // the session's end was cancelled
     bool restarted = false; // the program ended in this step and was started again
     int replaced = 0;       // another data set announced, times
@@ -144,6 +146,10 @@ public:
     std::vector<std::string> agreed; // answers given in this step, with the text asked
     std::vector<std::string> named;  // files named in this step's dialogs
     std::set<std::string> known;     // drawing and data names the user gave, without extension
+    // Files the program read or wrote in this session, and the names (without
+    // extension) of the drawings and data it had in force: the file door asks
+    // before replacing any other file.
+    std::set<std::string> readOrWritten, setsInForce;
     bool fresh = false;              // the step is drawn now, not replayed
     double seconds = 0;
 

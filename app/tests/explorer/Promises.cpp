@@ -4,13 +4,17 @@
 
 #include "calc/engine/StabilityAnalysis.h"
 #include "calc/model/DecimalText.h"
+#include "calc/model/FlowUnits.h"
 #include "document/Branch.h"
 #include "document/DrawingGlobals.h"
 #include "platform/Cp1251.h"
+#include "platform/NumberFormat.h"
 #include "platform/NumberParse.h"
 #include "platform/office/ZipPackage.h"
+#include "routes/RouteWindows.h"
 
 #include <cmath>
+#include <cstdlib>
 
 #include <set>
 #include <sstream>
@@ -547,6 +551,26 @@ TCheck OneTask(TSession& s, const TSnapshot& after) {
     for (const char* tool : {"ToolCreate", "ToolEdit", "ToolSave"})
         if (s.Action(tool)->isEnabled() && !fire)
             return Broken("e", std::string(tool) + " enabled without a fire's results");
+    // A route window opened for a fire names it in its heading ("Ветвь N ...
+    // Позиция ПЛА №P ... Пожар"): it picks, builds and stores only while the
+    // calculation holds that fire's results.
+    if (routes::TRouteWindows* r = routes::RouteWindows(); r && r->Form()) {
+        const std::string& heading = r->Form()->TextMain;
+        const size_t at = heading.find(Ru("Позиция ПЛА №"));
+        const int32_t branch = heading.rfind(Ru("Ветвь "), 0) == 0
+                                   ? std::atoi(heading.c_str() + Ru("Ветвь ").size())
+                                   : 0;
+        const int32_t position = at == std::string::npos
+                                     ? 0
+                                     : std::atoi(heading.c_str() + at + Ru("Позиция ПЛА №").size());
+        const bool own = fire && branch == task.Branch && position == std::max(task.PlaPosition, 0);
+        for (const char* tool : {"ToolChoose", "ToolList", "ToolCreate", "ToolEdit", "ToolSave"})
+            if (branch > 0 && !own && s.Action(tool)->isEnabled())
+                return Broken("e", std::string(tool) +
+                                       " enabled in the route window of the fire in " +
+                                       std::to_string(branch) + " with the task in " +
+                                       std::to_string(task.Branch) + " shown");
+    }
     const std::string& ticked = after.schemeTicks;
     if (ticked.find(" and ") != std::string::npos) return Broken("e", ticked + " ticked");
     // The item ticked is the scheme the plan shows ("Все объекты" ticks
@@ -771,7 +795,7 @@ TCheck WordsRefused(TSession& s) {
     };
     std::vector<int> read;
     if (runs.count(step.name) && wrote(11)) read = {0, 1, 2, 4, 5, 6, 7, 8, 9, 10, 22};
-    if (step.name == "Gas" && wrote(17)) read = {16};
+    if ((step.name == "Gas" || step.name == "GasInflow") && wrote(17)) read = {16};
     for (int r = FirstDataRow; r <= last; ++r)
         for (int col : read) {
             std::string cell = Trim(dan.Cells(col, r));
@@ -900,6 +924,98 @@ TCheck ExportsReadBack(TSession& s, const TSnapshot& after) {
     return std::nullopt;
 }
 
+TCheck RequiredFlowsReopened(TSession& s, const TSnapshot& after) {
+    // Save then Open gives back every branch's required flow as the
+    // calculation read it before, in whichever unit it was typed and the
+    // file written. Branches by number: a save drops rows without one.
+    std::map<std::string, std::vector<double>> now;
+    const TModGrid& dan = s.Tables().TablDan;
+    for (int r = FirstDataRow; r < dan.RowCount(); ++r)
+        if (double v = 0; !Trim(dan.Cells(0, r)).empty() && TryCellFlow(dan, 10, r, after.unit, v))
+            now[Trim(dan.Cells(0, r))].push_back(v);
+    const auto was = std::exchange(s.requiredFlows, now);
+    if (std::string(s.command->name) != "SaveReopen") return std::nullopt;
+    for (const auto& [branch, flows] : was) {
+        const auto& back = now[branch];
+        for (size_t k = 0; k < flows.size() && flows.size() == back.size(); ++k)
+            if (std::fabs(back[k] - flows[k]) > 1e-9 * std::fabs(flows[k]))
+                return Broken("i", "a required flow reads as another after Save and Open (branch " +
+                                       Cp1251ToUtf8(branch) + " read " + FloatToStr(flows[k]) +
+                                       " m3/s, now " + FloatToStr(back[k]) + ")");
+    }
+    return std::nullopt;
+}
+
+// i. What Save would write for a required flow typed (in either unit, or
+// given by another program's file) reads back as the flow the calculation
+// reads now: a file written in the other unit never holds its rounded text.
+TCheck RequiredFlowsStored(TSession& s, const TSnapshot& after) {
+    const TModGrid& dan = s.Tables().TablDan;
+    for (int r = FirstDataRow; r < dan.RowCount(); ++r) {
+        const TCellNumber* typed = dan.CellNumber(10, r);
+        double flow = 0, stored = 0;
+        if (!typed || (typed->Kept.empty() && !typed->Given) || Trim(dan.Cells(0, r)).empty() ||
+            !TryCellFlow(dan, 10, r, after.unit, flow))
+            continue;
+        const std::string text = StoredCellText(dan, 10, r, after.unit);
+        if (!TryCellToFloat(text, stored) ||
+            std::fabs(stored / after.unit - flow) > 1e-9 * std::fabs(flow))
+            return Broken("i", "Save would write a required flow as another number (branch " +
+                                   Cp1251ToUtf8(Trim(dan.Cells(0, r))) + ": \"" +
+                                   Cp1251ToUtf8(text) + "\" for " + FloatToStr(flow) + " m3/s)");
+    }
+    return std::nullopt;
+}
+
+// j. The figure chosen stays chosen: "На место текущего" moves the figure
+// clicked in the drawing order; the current figure, which Delete, the
+// property panel and the branch menu act on, stays the one picked first.
+TCheck ChosenFigureKept(TSession& s) {
+    const void* chosen = std::exchange(s.chosen, nullptr);
+    if (std::string(s.command->name) != "Forward" || !chosen) return std::nullopt;
+    if (s.W().Doc().CurrentFigure() != chosen)
+        return Broken("j", "the current figure is another than the one picked before the reorder");
+    return std::nullopt;
+}
+
+// The fan and device libraries, read at the start.
+bool LibraryFile(TSession& s, const std::string& path) {
+    const std::filesystem::path f(path);
+    return f.parent_path() == s.folder.dir && LowerCase(f.extension().string()) == ".bib";
+}
+
+// b. The file door: a file that was there before, which the program has
+// neither read nor written in this session nor been given in a dialog, is
+// replaced only after "OK для перезаписи ..." is answered "Да".
+TCheck DoorAsked(TSession& s, const TSnapshot& after) {
+    for (const std::string& name : {s.before.drawingName, s.before.dataFile})
+        if (!name.empty()) s.setsInForce.insert(Stem(name));
+    TCheck broken;
+    for (const auto& [path, bytes] : after.files) {
+        const auto was = s.before.files.find(path);
+        if (was == s.before.files.end()) continue;
+        if (was->second != bytes && !broken && !s.readOrWritten.count(path) &&
+            !s.setsInForce.count(Stem(path)) &&
+            !std::count(s.named.begin(), s.named.end(), path) &&
+            !ProgramOwn(s, std::filesystem::path(path)) && !LibraryFile(s, path) &&
+            std::none_of(s.agreed.begin(), s.agreed.end(), [&](const std::string& a) {
+                return a.rfind("Yes OK ", 0) == 0 && a.find(path) != std::string::npos;
+            }))
+            broken = Broken("b", s.Relative(path) +
+                                     " replaced though the program never read or wrote it, "
+                                     "and nothing asked");
+    }
+    // What this step wrote or named is the program's from now on.
+    for (const auto& [path, bytes] : after.files) {
+        const auto was = s.before.files.find(path);
+        if (was == s.before.files.end() || was->second != bytes) s.readOrWritten.insert(path);
+    }
+    for (const std::string& n : s.named) s.readOrWritten.insert(n);
+    for (const std::string& name : {after.drawingName, after.dataFile})
+        if (!name.empty()) s.setsInForce.insert(Stem(name));
+    return broken;
+}
+
 } // namespace
 
 std::optional<TFailure> CheckPromises(TSession& s) {
@@ -907,6 +1023,9 @@ std::optional<TFailure> CheckPromises(TSession& s) {
     // Every promise runs, so that each keeps its own state.
     // b reads the record of what the files held before a renews it; the
     // summary's run on one core comes last.
+    // These read only their own record, before the summary's run.
+    const TCheck flows = RequiredFlowsReopened(s, after), chosen = ChosenFigureKept(s),
+                 door = DoorAsked(s, after), stored = RequiredFlowsStored(s, after);
     std::vector<TCheck> checks = {NoInternalError(s),        NoFileUnasked(s, after),
                                   NothingLost(s, after),     LibrariesNotLost(s, after),
                                   FlowsKept(s, after),       SameNetwork(s, after),
@@ -914,6 +1033,7 @@ std::optional<TFailure> CheckPromises(TSession& s) {
                                   ReopenedAsSaved(s, after), TypedNumberKept(s, after),
                                   WordsRefused(s),           ExportsReadBack(s, after),
                                   SummaryOnOneCore(s, after)};
+    checks.insert(checks.end(), {flows, chosen, door, stored});
     s.before = after;
     // Told with the command that broke it: a fault is known by the way the
     // user reached it.
