@@ -202,9 +202,9 @@ public:
     void MDelBookClick();
     void PurgeUnreferencedNodes();
     void FillBranchCaptions();
-    // The drawing, the data window's tables or the report was edited since
-    // it was saved, or what Save would write differs from what was last read
-    // or written.
+    // What Save would write (the drawing, its side files, the report)
+    // differs from what was last read or written: the one test every way
+    // out asks by. Modified marks alone count only before anything was read.
     bool AnythingModified();
     // What the drawing's Save would write now: the drawing file with its
     // data text, the scheme shown and the schemes' view flags taken as last
@@ -248,6 +248,10 @@ public:
     void DrawingSavedAs(const std::string& fileName) override;
     bool Untitled() const override;
     bool DrawingDiffersFromFile() override;
+    bool KeepsFileRecord() const override { return true; }
+    // No figure on the plan and no branch in the tables: Save has nothing to
+    // keep ("Документ пуст!!!").
+    bool DrawingEmpty() const;
     std::string SurfaceNodeText() const override { return surfaceNodes_; }
     void SetSurfaceNodeText(const std::string& text) override { surfaceNodes_ = text; }
     bool NodeMissingFromPlan(int node) const override;
@@ -624,10 +628,21 @@ private:
     // The drawing takes that name in the data set; holdsDrawing: the file
     // of that name holds the drawing shown (read or saved).
     void NameDrawing(const std::string& fileName, bool holdsDrawing);
+    // How the plan is viewed, as far as the drawing file records it: the
+    // scheme shown, the schemes' view records and the line style and width
+    // the scheme shown lends new branches.
+    struct TPlanView {
+        int32_t kind = 0;
+        std::array<TSchemeRecord, kSchemeCount> records{};
+        uint8_t branchStyle = 1;
+        int32_t widthDefault = 1;
+        static TPlanView Shown();
+        // Puts this view in force, returning the one it replaced.
+        TPlanView Put() const;
+    };
     // The view the drawing file holds: the data set keeps the file's bytes,
     // which are compared with this view in place of the one shown.
-    int32_t savedSchemeKind_ = 0;
-    std::array<TSchemeRecord, kSchemeCount> savedViews_{};
+    TPlanView savedView_;
     std::string surfaceNodes_;
     // Fingerprint of the tables and the plan at the last check whose boxes
     // were shown; 0 when none was.

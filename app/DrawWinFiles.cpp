@@ -4,6 +4,7 @@
 
 #include "calc/files/NetworkDataText.h"
 #include "calc/files/Settings.h"
+#include "calc/window/DataSet.h"
 #include "calc/window/DataWindowController.h"
 #include "calc/window/NotAvailable.h"
 #include "document/DrawingFile.h"
@@ -21,6 +22,7 @@
 #include <cstring>
 #include <fstream>
 #include <iterator>
+#include <utility>
 
 namespace arv {
 
@@ -88,42 +90,45 @@ bool TIDrawWin::WriteDrawingCopy(const std::string& fileName) {
     TDrawingGlobals& g = DrawingGlobals();
     const std::string symbols = g.SymbolLibraryText;
     if (std::string typed; SymbolEditorText(typed)) g.SymbolLibraryText = typed;
-    const int32_t kind = savedSchemeKind_;
-    const auto views = savedViews_;
-    savedSchemeKind_ = g.SchemeKind;
-    savedViews_ = g.SchemeViewFlags;
+    const TPlanView saved = std::exchange(savedView_, TPlanView::Shown());
     const std::string bytes = DrawingSaveBytes();
-    savedSchemeKind_ = kind;
-    savedViews_ = views;
+    savedView_ = saved;
     g.SymbolLibraryText = symbols;
     return WriteFileAtomic(fileName, bytes);
 }
 
 bool TIDrawWin::SaveDrawing(const std::string& fileName) {
+    // Every table of the data set goes with the drawing: initial data typed
+    // and not yet taken into the branch table, as Save As takes them, and
+    // the initial data and reverse-mode tables into the files beside it, so
+    // that no table stays unsaved and marked after a save. Each file is
+    // agreed to before anything is written.
+    const std::string dataFile = TDataSet::FileOfSet(fileName, ".dan");
+    if (dataWindow_) {
+        dataWindow_->TakeInitialData();
+        dataWindow_->DataSet().MarkSideTablesFor(dataFile);
+        if (!dataWindow_->DataSet().MaySaveSideTables(dataFile)) return false;
+    }
     TakeTablesForSave();
     std::string error;
     // The symbol text typed in the editor goes with the drawing.
     if (std::string typed; SymbolEditorText(typed)) DrawingGlobals().SymbolLibraryText = typed;
     // The bytes written, with the view as written, are what later saves
     // are compared with.
-    const int32_t kind = savedSchemeKind_;
-    const auto views = savedViews_;
-    savedSchemeKind_ = DrawingGlobals().SchemeKind;
-    savedViews_ = DrawingGlobals().SchemeViewFlags;
+    const TPlanView saved = std::exchange(savedView_, TPlanView::Shown());
     const std::string bytes = DrawingSaveBytes();
     const TDocumentWrite written = WriteDocumentFile(fileName, bytes, &error);
     const bool ok = written == TDocumentWrite::Written;
     if (ok) {
         if (dataWindow_) dataWindow_->DataSet().DrawingWritten(ComparedDrawingImage());
     } else {
-        savedSchemeKind_ = kind;
-        savedViews_ = views;
+        savedView_ = saved;
         if (written == TDocumentWrite::Failed)
             ShowError(Ru("Не удалось записать файл ") + fileName + ": " + error);
     }
     if (ok && fileName == CurrentFileName()) NameDrawing(fileName, true);
     Repaint();
-    return ok;
+    return ok && (!dataWindow_ || dataWindow_->SaveSideTables(dataFile));
 }
 
 bool TIDrawWin::LoadDrawing(const std::string& fileName) {

@@ -49,10 +49,8 @@ bool TIDrawWin::TablesModified() const {
 }
 
 bool TIDrawWin::AnythingModified() {
-    // The symbol text is the drawing's: typing it marks the drawing.
-    return DrawingModified || TablesModified() ||
-           (dataWindow_ && dataWindow_->SideTablesModified()) || ReportEditorHost().Modified() ||
-           SaveWouldChangeFiles();
+    // The symbol text is the drawing's: the drawing's bytes carry it.
+    return SaveWouldChangeFiles() || ReportEditorHost().Modified();
 }
 
 bool TIDrawWin::AskSaveChanges() {
@@ -64,26 +62,22 @@ bool TIDrawWin::AskSaveChanges() {
         MessageBox(Ru("Сохранить данные?"), "", TMsgButtons::YesNoCancel, TMsgIcon::Warning);
     if (answer == mrNo) return true;
     if (answer != mrYes) return false;
-    // What would change in a file is saved, marked or not; the initial data
-    // go into the drawing, which the drawing's open shows.
-    if (DrawingDiffersFromFile()) DrawingModified = true;
+    // The initial data go into the drawing, which the drawing's open shows;
+    // a side table whose file would change is saved, marked or not.
     if (dataWindow_) {
         dataWindow_->TakeInitialData();
         dataWindow_->MarkUnsavedSideTables();
     }
-    // The drawing file carries the tables; the initial data and the
-    // reverse-mode tables go into the files beside it, under the data set's
-    // name. A save that was cancelled or failed keeps everything and stops
-    // the command.
+    // The drawing's save writes the side files beside it; a drawing without
+    // a name gets one first. A save that was cancelled or failed keeps
+    // everything and stops the command.
     const bool sideTables = dataWindow_ && dataWindow_->SideTablesModified();
-    auto drawingUnsaved = [&] {
-        return DrawingModified || TablesModified() || (sideTables && Untitled());
-    };
+    auto drawingUnsaved = [&] { return DrawingDiffersFromFile() || (sideTables && Untitled()); };
     if (drawingUnsaved()) {
         Save1Click();
         if (drawingUnsaved()) return false;
     }
-    if (sideTables && !dataWindow_->SaveSideTablesNamed()) return false;
+    if (dataWindow_ && !dataWindow_->SaveSideTablesNamed()) return false;
     if (ReportEditorHost().Modified() && !ReportEditorHost().SaveReport()) return false;
     return !AnythingModified();
 }

@@ -5,6 +5,7 @@
 #include "app/DrawWin.h"
 
 #include "calc/files/NetworkDataText.h"
+#include "calc/model/NetworkTables.h"
 #include "calc/window/DataWindowController.h"
 #include "calc/window/LibraryWindows.h"
 #include "document/Branch.h"
@@ -24,11 +25,13 @@ std::string TIDrawWin::DrawingSaveBytes() {
     if (dataWindow_) text = BuildNetworkDataText(dataWindow_->Tables(), dataWindow_->CalcContext());
     // The view is the user's way of looking, not a change of the drawing;
     // nor is a symbol text taken from the editor before a save takes it.
-    const int32_t kind = g.SchemeKind;
-    const auto views = g.SchemeViewFlags;
+    // The line style and width a scheme lends go with it: the shown one's
+    // own (as "Настройка" sets them) while it is the scheme last saved.
+    TPlanView view = savedView_;
+    if (g.SchemeKind == view.kind)
+        view.branchStyle = g.DefaultBranchStyle, view.widthDefault = g.WidthDefault;
+    const TPlanView shown = view.Put();
     const std::string symbols = g.SymbolLibraryText;
-    g.SchemeKind = savedSchemeKind_;
-    g.SchemeViewFlags = savedViews_;
     // Nor may the writing leave its marks on the drawing shown.
     const TDrawingSettings settings = doc_->settings;
     std::vector<TGCustomFigure*> level;
@@ -39,8 +42,7 @@ std::string TIDrawWin::DrawingSaveBytes() {
     doc_->SaveToStream(w, text);
     doc_->settings = settings;
     for (TGCustomFigure* f : level) f->angle = 0;
-    g.SchemeKind = kind;
-    g.SchemeViewFlags = views;
+    shown.Put();
     g.SymbolLibraryText = symbols;
     return w.Data();
 }
@@ -77,17 +79,45 @@ std::string TIDrawWin::ComparedDrawingImage() {
     return image;
 }
 
+bool TIDrawWin::DrawingEmpty() const {
+    return doc_->Count() == 0 &&
+           (!dataWindow_ || TableNetworkLinks(dataWindow_->Tables().TablDan).empty());
+}
+
 bool TIDrawWin::DrawingDiffersFromFile() {
-    return dataWindow_ && dataWindow_->DataSet().DrawingDiffers(ComparedDrawingImage());
+    // A drawing without figures or branches holds nothing of the user's to
+    // lose, whatever settings its data text would carry.
+    if (!dataWindow_ || DrawingEmpty()) return false;
+    const TDataSet& set = dataWindow_->DataSet();
+    if (!set.DrawingNoted()) return DrawingModified || TablesModified();
+    // An import's drawing lies in no file yet: its mark tells.
+    if (!set.DrawingFileHoldsDrawing() && DrawingModified) return true;
+    // A consumer edit not yet taken into the branch table goes with the next
+    // save.
+    return dataWindow_->Tables().TablPotr.Modified || set.DrawingDiffers(ComparedDrawingImage());
 }
 
 bool TIDrawWin::SaveWouldChangeFiles() {
     return DrawingDiffersFromFile() || (dataWindow_ && dataWindow_->DataSet().SideFilesDiffer());
 }
 
+TIDrawWin::TPlanView TIDrawWin::TPlanView::Shown() {
+    const TDrawingGlobals& g = DrawingGlobals();
+    return {g.SchemeKind, g.SchemeViewFlags, g.DefaultBranchStyle, g.WidthDefault};
+}
+
+TIDrawWin::TPlanView TIDrawWin::TPlanView::Put() const {
+    const TPlanView was = Shown();
+    TDrawingGlobals& g = DrawingGlobals();
+    g.SchemeKind = kind;
+    g.SchemeViewFlags = records;
+    g.DefaultBranchStyle = branchStyle;
+    g.WidthDefault = widthDefault;
+    return was;
+}
+
 void TIDrawWin::NoteSavedState() {
-    savedSchemeKind_ = DrawingGlobals().SchemeKind;
-    savedViews_ = DrawingGlobals().SchemeViewFlags;
+    savedView_ = TPlanView::Shown();
     if (dataWindow_) dataWindow_->DataSet().NoteFilesHold(ComparedDrawingImage());
 }
 

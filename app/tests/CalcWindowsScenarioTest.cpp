@@ -171,9 +171,9 @@ TEST_F(CalcWindowsScenarioTest, AUnitSwitchChangesNoFlow) {
         SwitchUnit(other);
         const std::vector<std::string> shown = Texts(false);
         // The switch rewrote the reverse-mode tables since their file was
-        // written: leaving them asks, and Да writes their file.
+        // written: Save writes their file with the drawing, and leaving asks
+        // nothing.
         Trigger("Save1");
-        messages.Expect(mrYes, "Сохранить данные?");
         Open("SampleMine.grh");
         EXPECT_EQ(shown, Texts(false));
         SwitchUnit(own);

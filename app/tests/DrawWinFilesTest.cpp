@@ -278,6 +278,7 @@ TEST_F(DrawWinTest, CloseQuestionCoversTheTablesAndACancelledSave) {
     Start();
     EXPECT_TRUE(w->FormCloseQuery());
     // Edited tables count as a change of the drawing.
+    FillTables(t);
     t.TablDan.Modified = true;
     messages.Expect(mrCancel, "Сохранить данные?");
     EXPECT_FALSE(w->FormCloseQuery());
@@ -353,7 +354,7 @@ TEST_F(DrawWinTest, BookmarksAddListOpenAndDelete) {
 
     // Opening a bookmark asks about edited data first, as Open does.
     w->New1Click();
-    t.TablDan.Modified = true;
+    FillTables(t);
     messages.Expect(mrCancel, "Сохранить данные?");
     w->OpenBookmarkClick(1);
     EXPECT_EQ(0, w->Doc().Count());

@@ -804,8 +804,8 @@ TEST_F(DrawingCompanionsTest, EveryEditedTableIsAskedAboutAndSavedIntoItsFile) {
     Trigger("New1");
     EXPECT_NE(std::string::npos, Bytes(File("SampleMine.rev")).find("771"));
     EXPECT_NE(std::string::npos, Bytes(File("SampleMine.grh")).find("772"));
+    // An empty drawing holds nothing to save, whatever option its data carry.
     DataWindowController().CalcContext().CalcOptions[5] = 'R';
-    messages.Expect(mrNo, "Сохранить данные?"); // the option goes with the data
     Trigger("New1");
     TypeIntoCell(Tables().TablID, PageNetwork, 0, "773");
     messages.Expect(mrYes, "Сохранить данные?");
@@ -815,7 +815,7 @@ TEST_F(DrawingCompanionsTest, EveryEditedTableIsAskedAboutAndSavedIntoItsFile) {
     EXPECT_NE(std::string::npos, Bytes(File("Survey.id")).find("773"));
     // A typed name of the mine and of the reverse-mode variant are data too.
     for (const char* field : {"NameSh", "NameVarAv"}) {
-        Trigger("New1");
+        Open("SampleMine.grh");
         QTest::keyClicks(p->Form1->findChild<QLineEdit*>(field), "x");
         messages.Expect(mrNo, "Сохранить данные?");
         Trigger("New1");
@@ -1417,6 +1417,17 @@ TEST_F(DrawingCompanionsTest, NewAsksExactlyWhenSaveWouldWriteSomethingElse) {
                  t.Trigger(a);
          }},
         {"zoom", [](T& t) { t.Trigger("ZoomIn"), t.Trigger("ZoomOut"), t.Trigger("ViewAll"); }},
+        // Marks set, nothing changed: the names the plan already has, a run
+        // that shows its scheme's line style and finds the flows saved.
+        {"names from the table", [](T& t) { t.Trigger("FromExt"); }},
+        {"normal run", [](T& t) { t.Trigger("NormVozd"); }},
+        // Nothing of an empty drawing is saved ("Документ пуст!!!").
+        {"empty drawing",
+         [](T& t) {
+             t.Trigger("New1");
+             for (const char* a : {"ChangeScale", "MResetBranchAll"}) t.Trigger(a);
+             t.Settings("Топология+давление"), t.Settings("м3/мин");
+         }},
     };
     for (const auto& [name, command] : views) {
         SCOPED_TRACE(name);
@@ -1424,6 +1435,33 @@ TEST_F(DrawingCompanionsTest, NewAsksExactlyWhenSaveWouldWriteSomethingElse) {
         command(*this);
         Trigger("New1"); // nothing asked
     }
+}
+
+// File → Сохранить and Save As write every table of the data set beside the
+// drawing (the reverse-mode tables, the initial data a survey read) or go
+// through Save As while the data have no name; no mark stays set.
+TEST_F(DrawingCompanionsTest, SaveWritesEveryTableOfTheDataSet) {
+    ASSERT_TRUE(WriteFileAtomic(File("Survey.id"), "R\r\nN;a;b;R;\r\nv;u;u;km;\r\n4;1;2;0,7;\r\n"));
+    const TDataSet& set = DataWindowController().DataSet();
+    const TSteps tables = {
+        {".rev", [](T& t) { t.TypeIntoCell(t.Tables().TablDanRev, PageReverse, 0, "771"); }},
+        {".id", [](T& t) { t.DataCommand("Dan_OpenID", "Survey.id"); }},
+    };
+    for (const auto& [ext, edit] : tables)
+        for (const char* save : {"Save1", "SaveAs1"}) {
+            SCOPED_TRACE(std::string(ext) + " " + save);
+            std::filesystem::remove(File("SampleMine.rev"));
+            Start();
+            edit(*this);
+            const std::string image = std::string(ext) == ".rev" ? set.RevImage() : set.IdImage();
+            dialogs.Choose([&](TFileDialogRequest& r, bool) {
+                r.filterIndex = 1;
+                return File(std::string("Copy") + (ext + 1) + save + ".grh");
+            });
+            Trigger(save);
+            EXPECT_EQ(image, Bytes(ChangeFileExt(W().CurrentFileName(), ext)));
+            EXPECT_FALSE(W().AnythingModified() || DataWindowController().DataModified());
+        }
 }
 
 // The data window's Save As offers the drawing it writes and asks before
@@ -1567,6 +1605,9 @@ TEST_F(DrawingCompanionsTest, SessionEndKeepsTheReportAndAsksAboutTheLibraries) 
     Open("SampleMine.grh");
     EXPECT_EQ("Kept", FromQString(Report().Editor()->toPlainText()));
     p->IDrawWinForm->CommitData(session);
+    // A key that changed no cell is nothing to save.
+    FanLibrary().Grid.Modified = true;
+    p->IDrawWinForm->CommitData(session);
     DeviceLibrary().Grid.SetCells(0, FirstDataRow, "771");
     DeviceLibrary().Grid.Modified = true;
     messages.Expect(mrYes, "Сохранить изменения?");
@@ -1587,7 +1628,7 @@ TEST_F(DrawingCompanionsTest, EveryDocumentSaveAsksBeforeReplacingAFileItDoesNot
     TCalcOptions& options = DataWindowController().CalcContext().CalcOptions;
     using TSave = std::function<void(const std::string&)>;
     const std::vector<std::pair<const char*, TSave>> saves = {
-        {"Foreign.grh", [&](auto& f) { w.SaveDrawing(f); }},
+        {"ForeignPlan.grh", [&](auto& f) { w.SaveDrawing(f); }},
         {"Foreign.id", [&](auto& f) { SaveIdTable(f, Tables(), options); }},
         {"Foreign.rev", [&](auto& f) { SaveReverseData(f, Tables()); }},
         {"Foreign.bib", [&](auto& f) { WriteLibraryFile(f, FanLibrary().Grid); }},

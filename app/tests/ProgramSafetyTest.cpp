@@ -2,8 +2,8 @@
 // drawing. Every way out of the drawing, its tables, the report and the
 // symbol text asks first; every save lands where the question said; a
 // failing command leaves the program and its documents there.
-#include "app/ui/ProgramStart.h"
 #include "app/tests/MouseEvents.h"
+#include "app/ui/ProgramStart.h"
 #include "app/ui/SmallWindowsUi.h"
 
 #include "app/tests/SampleProgramFolder.h"
@@ -115,9 +115,9 @@ struct ProgramSafetyTest : test::SampleProgramTest {
             if (a->data().toInt() == 1) a->trigger();
     }
     // The drawing as it would be written now, to compare with what the
-    // question's "Да" writes.
+    // question's "Да" writes (a copy: the drawing's own file is not noted).
     std::string DrawingNow() {
-        EXPECT_TRUE(W().SaveDrawing(File("now.grh")));
+        EXPECT_TRUE(W().WriteDrawingCopy(File("now.grh")));
         return Bytes(File("now.grh"));
     }
     // The drawing and the report were written under their own names as they

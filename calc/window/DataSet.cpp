@@ -52,17 +52,22 @@ void TDataSet::ClearModified() {
 }
 
 std::string TDataSet::IdImage() const {
-    return HasRows(t_.TablID, 1) ? IdTableText(t_, c_.CalcOptions) : "";
+    // Below its two heading rows (the second one's units follow the unit in
+    // force).
+    return HasRows(t_.TablID, FirstDataRow) ? IdTableText(t_, c_.CalcOptions) : "";
 }
 
 std::string TDataSet::RevImage() const {
-    return HasRows(t_.TablDanRev, FirstDataRow) || HasRows(t_.TablVenRev, FirstDataRow)
+    // The reverse-mode variant's name is kept there alone.
+    return HasRows(t_.TablDanRev, FirstDataRow) || HasRows(t_.TablVenRev, FirstDataRow) ||
+                   !t_.NameVarAv.empty()
                ? ReverseDataText(t_, c_.CalcOptions)
                : "";
 }
 
 bool TDataSet::SideFilesDiffer() const {
-    return sideNoted_ && (IdImage() != savedId_ || RevImage() != savedRev_);
+    if (!sideNoted_) return SideTablesModified();
+    return IdImage() != savedId_ || RevImage() != savedRev_;
 }
 
 bool TDataSet::DrawingDiffers(const std::string& drawingImage) const {
@@ -77,6 +82,7 @@ void TDataSet::DrawingWritten(const std::string& drawingImage) {
 void TDataSet::NoteFilesHold(const std::string& drawingImage) {
     DrawingWritten(drawingImage);
     sideNoted_ = true;
+    sideFile_ = dataFile_;
     savedId_ = IdImage();
     savedRev_ = RevImage();
 }
@@ -85,6 +91,12 @@ void TDataSet::MarkUnsavedSideTables() {
     if (!sideNoted_) return;
     if (IdImage() != savedId_) t_.TablID.Modified = true;
     if (RevImage() != savedRev_) t_.TablDanRev.Modified = true;
+}
+
+void TDataSet::MarkSideTablesFor(const std::string& dataFile) {
+    if (dataFile == sideFile_) return MarkUnsavedSideTables();
+    if (!IdImage().empty()) t_.TablID.Modified = true;
+    if (!RevImage().empty()) t_.TablDanRev.Modified = true;
 }
 
 bool TDataSet::WriteIdFile(const std::string& name) {
@@ -107,6 +119,12 @@ bool TDataSet::WriteRevFile(const std::string& name) {
     return true;
 }
 
+bool TDataSet::MaySaveSideTables(const std::string& dataFile) const {
+    if (t_.TablID.Modified && AskReplaceFile(FileOfSet(dataFile, ".id")) != mrYes) return false;
+    return !(t_.TablDanRev.Modified || t_.TablVenRev.Modified) ||
+           AskReplaceFile(FileOfSet(dataFile, ".rev")) == mrYes;
+}
+
 bool TDataSet::SaveSideTables(const std::string& dataFile) {
     if (!SideTablesModified()) return true;
     if (dataFile.empty()) return false;
@@ -118,6 +136,7 @@ bool TDataSet::SaveSideTables(const std::string& dataFile) {
         const std::string name = FileOfSet(dataFile, ".rev");
         if (!WriteRevFile(name)) return false;
     }
+    sideFile_ = dataFile;
     return true;
 }
 

@@ -54,14 +54,16 @@ public:
     // Every table: nothing of the data set shown is unsaved.
     void ClearModified();
 
-    // The side files as a save would write them now, "" for a table without
-    // rows.
+    // The side files as a save would write them now, "" for tables without
+    // rows (and, for the reverse-mode file, no variant name).
     std::string IdImage() const;
     std::string RevImage() const;
     // What a save would write differs from what was last read or written.
-    // Nothing noted yet: only the modified marks count.
+    // Nothing noted yet: only the modified marks count (the drawing's are
+    // the drawing window's).
     bool SideFilesDiffer() const;
     bool DrawingDiffers(const std::string& drawingImage) const;
+    bool DrawingNoted() const { return drawingNoted_; }
     // The drawing file holds that image now (read or written).
     void DrawingWritten(const std::string& drawingImage);
     // No file holds the drawing shown (an import's plan): a save would write
@@ -71,11 +73,17 @@ public:
     void NoteFilesHold(const std::string& drawingImage);
     // A side table whose file would change is marked, so that "Да" saves it.
     void MarkUnsavedSideTables();
+    // The same for the files of that data file's name: under another name
+    // than the data set's, every side table with rows is marked.
+    void MarkSideTablesFor(const std::string& dataFile);
 
     // The modified side tables written into the ".id" and ".rev" of that
     // data file's name, each after the file door agreed; false, and said,
     // when one was not written.
     bool SaveSideTables(const std::string& dataFile);
+    // The file door agreed to every side file SaveSideTables would write
+    // under that data file's name (asked about before anything is written).
+    bool MaySaveSideTables(const std::string& dataFile) const;
     // One side table written under that name once the file door agreed;
     // false, and a failure said, when it was not.
     bool WriteIdFile(const std::string& name);
@@ -111,6 +119,8 @@ private:
     bool drawingHeld_ = false;
     // The files' bytes as last read or written.
     std::string savedDrawing_, savedId_, savedRev_;
+    // The data file whose side files those are.
+    std::string sideFile_;
     bool drawingNoted_ = false, sideNoted_ = false;
     int depth_ = 0;
     bool replaced_ = false;

@@ -202,9 +202,12 @@ bool TDataWindowController::AskSaveData() {
     // are stored into it (and so asked about below) or given up first.
     if (!DrawingHost().AskSaveRoutes()) return false;
     // Asked by what a save would write, as the drawing window asks: an edit
-    // that marks nothing (a consumer removed with F8) is lost all the same.
-    const bool drawingDiffers = DrawingHost().DrawingDiffersFromFile();
-    if (!DataModified() && !drawingDiffers && !dataSet_.SideFilesDiffer()) return true;
+    // that marks nothing (a consumer removed with F8) is lost all the same,
+    // and a mark that changed nothing is no loss. A drawing host that keeps
+    // no record of its file leaves it to the marks.
+    const bool drawingDiffers =
+        DrawingHost().KeepsFileRecord() ? DrawingHost().DrawingDiffersFromFile() : TablesModified();
+    if (!drawingDiffers && !dataSet_.SideFilesDiffer()) return true;
     DialogAnswer =
         MessageBox(Ru("Сохранить данные?"), "", TMsgButtons::YesNoCancel, TMsgIcon::Warning);
     if (DialogAnswer == mrYes) {

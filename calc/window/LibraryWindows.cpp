@@ -57,8 +57,22 @@ void TLibraryWindowModel::Hide() {
     Notify();
 }
 
+bool TLibraryWindowModel::Unsaved() const {
+    return noted_ ? LibraryFileText(Grid) != fileText_ : Grid.Modified;
+}
+
+void TLibraryWindowModel::NoteFileHolds() {
+    fileText_ = LibraryFileText(Grid);
+    noted_ = true;
+    Grid.Modified = false;
+}
+
 int TLibraryWindowModel::AskSave() {
-    if (!Grid.Modified) return mrNo;
+    // A key that changed no cell leaves nothing to save.
+    if (!Unsaved()) {
+        Grid.Modified = false;
+        return mrNo;
+    }
     const int answer = MessageBox(Ru("Сохранить изменения?"), Caption(), TMsgButtons::YesNoCancel,
                                   TMsgIcon::Warning);
     if (answer == mrYes) return SaveBtnClick() ? mrYes : mrCancel;
@@ -66,7 +80,7 @@ int TLibraryWindowModel::AskSave() {
 }
 
 void TLibraryWindowModel::CancelBtnClick() {
-    const bool modified = Grid.Modified;
+    const bool modified = Unsaved();
     const int answer = AskSave();
     if (answer == mrCancel) return;
     // Declined edits go: the window shows the file again next time.
@@ -80,7 +94,7 @@ bool TLibraryWindowModel::AskSaveChanges() {
 
 void TLibraryWindowModel::ReadAgain() {
     if (!ReadLibrary()) Grid.ClearRowsFrom(FirstDataRow);
-    Grid.Modified = false;
+    NoteFileHolds();
 }
 
 bool TLibraryWindowModel::SaveBtnClick() {
@@ -89,7 +103,7 @@ bool TLibraryWindowModel::SaveBtnClick() {
     if (AskReplaceFile(FileName()) != mrYes) return false;
     std::string error;
     if (WriteLibraryFile(FileName(), Grid, &error)) {
-        Grid.Modified = false;
+        NoteFileHolds();
         return true;
     }
     MessageBox(Ru("Не удалось записать файл ") + FileName() + (error.empty() ? "" : "\r\n" + error),
@@ -105,7 +119,7 @@ std::string LibrariesState() {
     std::string state;
     for (const TLibraryWindowModel* library : {static_cast<TLibraryWindowModel*>(&DeviceLibrary()),
                                                static_cast<TLibraryWindowModel*>(&FanLibrary())})
-        state += LibraryFileText(library->Grid) + (library->Grid.Modified ? '1' : '0');
+        state += LibraryFileText(library->Grid) + (library->Unsaved() ? '1' : '0');
     return state;
 }
 
@@ -134,7 +148,7 @@ void TDeviceLibrary::FormCreate(const TIniFile& ini, const TModGrid& fontSource)
     ReadIniFileFBiblVU(ini);
     Grid.SetFont(fontSource.FontName(), fontSource.FontSize());
     ReadBiblVU();
-    Grid.Modified = false;
+    NoteFileHolds();
 }
 
 void TDeviceLibrary::ReadIniFileFBiblVU(const TIniFile& ini) {
@@ -184,7 +198,7 @@ void TFanLibrary::FormCreate(const TIniFile& ini, const TModGrid& fontSource,
     ReadIniFileFBiblVen(ini, options);
     Grid.SetFont(fontSource.FontName(), fontSource.FontSize());
     ReadBiblVen();
-    Grid.Modified = false;
+    NoteFileHolds();
 }
 
 void TFanLibrary::ReadIniFileFBiblVen(const TIniFile& ini, TCalcOptions& options) {

@@ -42,6 +42,9 @@ public:
     // At the program's end: "Сохранить изменения?" when there are unsaved
     // edits; false when the program must stay ("Отмена", or a failed save).
     bool AskSaveChanges();
+    // What a save would write differs from what the file last held (read or
+    // written); before anything was read, the modified mark tells.
+    bool Unsaved() const;
     virtual std::string FileName() const = 0;
     virtual std::string Caption() const = 0;
 
@@ -51,9 +54,13 @@ protected:
     // The library as its file holds it (empty without a file), unmodified.
     void ReadAgain();
     virtual bool ReadLibrary() = 0;
+    // The file holds what the grid shows now.
+    void NoteFileHolds();
 
 private:
     int AskSave();
+    std::string fileText_;
+    bool noted_ = false;
 };
 
 class TDeviceLibrary : public TLibraryWindowModel {

@@ -113,6 +113,9 @@ public:
     // What the drawing's save would write differs from what was last read
     // from or written to its file, modified marks or not.
     virtual bool DrawingDiffersFromFile() { return false; }
+    // The host keeps a record of what its file holds; without one, the
+    // modified marks tell.
+    virtual bool KeepsFileRecord() const { return false; }
     virtual void SetCurrentFileName(const std::string& fileName) = 0;
     // The data window saved the drawing under another name: the drawing now
     // goes by it, and it holds the drawing.

@@ -65,7 +65,8 @@ void SaveReopen(TSession& s) {
     // file then holds what that save wrote.
     saved = s.written.find(name);
     s.reopenedFrom = saved->second;
-    s.reopenedSide = shot.Side();
+    s.reopenedRev = shot.revImage;
+    s.savedId = shot.idImage;
     s.reopenedReport = shot.report;
 }
 

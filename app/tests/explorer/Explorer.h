@@ -128,11 +128,13 @@ public:
     std::optional<std::string> flowsAtUnit[2];   // the tables last shown in m3/s, m3/min
     std::vector<double> runFlows[2];             // the solver's flows of one run in each unit
     std::string reopenedFrom;                    // what a save and open began with
-    std::string reopenedSide, reopenedReport;    // and the side files and report saved
+    std::string reopenedRev, reopenedReport;     // and the reverse-mode tables and report saved
+    std::string savedId;                         // the initial data the save wrote
     bool markedAfterSave = false;                // a mark stayed set after a Save
     std::string markedBefore;                    // the program's marks set before the step
     const void* chosen = nullptr;                // the figure the step picked to act on
     std::map<std::string, std::vector<double>> requiredFlows; // branch -> its flows (m3/s)
+    std::string storedFlowFault; // the required flow Save would write wrongly, as last told
     bool sessionCancelled = false;               // the session's end was cancelled
     bool restarted = false; // the program ended in this step and was started again
     int replaced = 0;       // another data set announced, times

@@ -261,7 +261,8 @@ TCheck LibrariesNotLost(TSession& s, const TSnapshot& after) {
         broken = Broken(
             "a", std::string("left with the unsaved ") + parts[unsaved[0]] +
                      " library and nothing asked (differs" +
-                     Difference(s.baseline[parts[unsaved[0]]], s.before.libraries[unsaved[0]]) + ")");
+                     Difference(s.baseline[parts[unsaved[0]]], s.before.libraries[unsaved[0]]) +
+                     ")");
     if (ends && unsaved.size() < answers.size())
         broken = Broken("a", "asked to save a library with nothing unsaved");
     for (size_t i = 0; ends && !broken && i < answers.size(); ++i) {
@@ -638,7 +639,7 @@ TCheck ViewsChangeNoData(TSession& s, const TSnapshot& after) {
     if (s.command->kind != TKind::View) return std::nullopt;
     if (s.before.tables != after.tables)
         return Broken("f", "a table text changed (differs" +
-                                    Difference(s.before.tables, after.tables) + ")");
+                               Difference(s.before.tables, after.tables) + ")");
     if (s.before.image != after.image)
         return Broken("f",
                       "what Save writes changed" + ByteDifference(s.before.image, after.image));
@@ -646,7 +647,9 @@ TCheck ViewsChangeNoData(TSession& s, const TSnapshot& after) {
 }
 
 // g. Save then Open gives back the drawing, side files and report saved,
-// and a Save that wrote leaves no modified mark set.
+// and a Save that wrote leaves no modified mark set. Open reads no initial
+// data (the Parts read ".id" only through "Загрузить нач.данные"): the file
+// beside the drawing holds what the save wrote.
 TCheck ReopenedAsSaved(TSession& s, const TSnapshot& after) {
     const bool wrote = !s.written.empty();
     const std::string saved = std::exchange(s.reopenedFrom, {});
@@ -657,9 +660,12 @@ TCheck ReopenedAsSaved(TSession& s, const TSnapshot& after) {
     if (saved != after.image)
         return Broken("g", "the drawing opened again is not the one saved" +
                                ByteDifference(saved, after.image));
-    if (s.reopenedSide != after.Side())
+    const std::string id = ChangeFileExt(after.drawingName, ".id");
+    if (!s.savedId.empty() && Bytes(after, id) != s.savedId)
+        return Broken("g", "the initial data saved are not in " + s.Relative(id));
+    if (s.reopenedRev != after.revImage)
         return Broken("g", "the side files opened again are not the ones saved (differ" +
-                               Difference(s.reopenedSide, after.Side()) + ")");
+                               Difference(s.reopenedRev, after.revImage) + ")");
     if (s.reopenedReport != after.report)
         return Broken("g", "the report opened again is not the one saved (differs" +
                                Difference(s.reopenedReport, after.report) + ")");
@@ -848,9 +854,10 @@ TCheck SummaryOnOneCore(TSession& s, const TSnapshot& after) {
                 Rasc_PogUstClick(w.Tables(), w.CalcContext(), quiet, 1);
         });
         if (t.MemoUst.Text() != after.memo)
-            return Broken("i", std::string(device ? "the device" : "the fire") +
-                                   " summary on one core differs from the one on every core (differs" +
-                                   Difference(after.memo, t.MemoUst.Text()) + ")");
+            return Broken("i",
+                          std::string(device ? "the device" : "the fire") +
+                              " summary on one core differs from the one on every core (differs" +
+                              Difference(after.memo, t.MemoUst.Text()) + ")");
     }
     return std::nullopt;
 }
@@ -951,7 +958,8 @@ TCheck RequiredFlowsReopened(TSession& s, const TSnapshot& after) {
 // reads now: a file written in the other unit never holds its rounded text.
 TCheck RequiredFlowsStored(TSession& s, const TSnapshot& after) {
     const TModGrid& dan = s.Tables().TablDan;
-    for (int r = FirstDataRow; r < dan.RowCount(); ++r) {
+    TCheck broken;
+    for (int r = FirstDataRow; r < dan.RowCount() && !broken; ++r) {
         const TCellNumber* typed = dan.CellNumber(10, r);
         double flow = 0, stored = 0;
         if (!typed || (typed->Kept.empty() && !typed->Given) || Trim(dan.Cells(0, r)).empty() ||
@@ -960,11 +968,14 @@ TCheck RequiredFlowsStored(TSession& s, const TSnapshot& after) {
         const std::string text = StoredCellText(dan, 10, r, after.unit);
         if (!TryCellToFloat(text, stored) ||
             std::fabs(stored / after.unit - flow) > 1e-9 * std::fabs(flow))
-            return Broken("i", "Save would write a required flow as another number (branch " +
-                                   Cp1251ToUtf8(Trim(dan.Cells(0, r))) + ": \"" +
-                                   Cp1251ToUtf8(text) + "\" for " + FloatToStr(flow) + " m3/s)");
+            broken = Broken("i", "Save would write a required flow as another number (branch " +
+                                     Cp1251ToUtf8(Trim(dan.Cells(0, r))) + ": \"" +
+                                     Cp1251ToUtf8(text) + "\" for " + FloatToStr(flow) + " m3/s)");
     }
-    return std::nullopt;
+    // Told once, by the step that made it so.
+    const std::string now = broken ? broken->detail : "";
+    if (std::exchange(s.storedFlowFault, now) == now) return std::nullopt;
+    return broken;
 }
 
 // j. The figure chosen stays chosen: "На место текущего" moves the figure
