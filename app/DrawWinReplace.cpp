@@ -155,10 +155,6 @@ void TIDrawWin::ResetCompanions() {
     ReportEditorHost().DrawingReplaced();
     // What was read (or, for a new drawing, nothing) is what the files hold.
     NoteSavedState();
-    // A plan built by an import is in no file yet: every question, the data
-    // window's too, takes it for unsaved.
-    if (dataWindow_ && DrawingModified && !dataWindow_->DataSet().DrawingFileHoldsDrawing())
-        dataWindow_->DataSet().NoFileHoldsDrawing();
     ShowCaption();
     Repaint();
 }

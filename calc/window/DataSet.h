@@ -66,9 +66,6 @@ public:
     bool DrawingNoted() const { return drawingNoted_; }
     // The drawing file holds that image now (read or written).
     void DrawingWritten(const std::string& drawingImage);
-    // No file holds the drawing shown (an import's plan): a save would write
-    // what no file holds, until the drawing is written or another is read.
-    void NoFileHoldsDrawing() { DrawingWritten(""); }
     // The drawing file and the side files hold what a save would write now.
     void NoteFilesHold(const std::string& drawingImage);
     // A side table whose file would change is marked, so that "Да" saves it.
