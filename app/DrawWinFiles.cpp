@@ -377,7 +377,11 @@ void TIDrawWin::WriteSettingsFile() {
     Settings.Name = MNameBr;
     Settings.BranchN = MNumBr;
     Settings.NodeN = MNumNd;
-    Settings.LastFile = CurrentFileName();
+    // A name only derived (an import's, after its mine file) is not the
+    // user's: the next start would take it for his and write under it.
+    Settings.LastFile = Untitled() || ProgramKnowsFile(CurrentFileName())
+                            ? CurrentFileName()
+                            : ProgramDirPath + "untitled.grh";
     Settings.DefLineColor = DrawingGlobals().DefLineColor;
     Settings.WidthDefault = DrawingGlobals().WidthDefault;
     Settings.SizeUO = doc_->settings.symbolSize;
@@ -385,7 +389,7 @@ void TIDrawWin::WriteSettingsFile() {
     Settings.Positiv = doc_->display.showNegative != 0;
     if (!WriteIdrawIni(IdrawIniPath, Settings))
         ShowError(Ru("Не удалось записать файл ") + IdrawIniPath);
-    else if (!TIniFile::CanStore(CurrentFileName()))
+    else if (!TIniFile::CanStore(Settings.LastFile))
         MessageBox(Ru("Имя чертежа содержит перевод строки, и файл настроек ") + IdrawIniPath +
                        Ru(" не может его хранить: при следующем запуске чертеж не откроется."),
                    "", TMsgButtons::Ok, TMsgIcon::Warning);

@@ -551,6 +551,30 @@ TEST_F(DrawingCompanionsTest, ReportFileTheEditorDidNotLoadIsNotReplacedUnasked)
     EXPECT_EQ(0u, messages.PendingExpectations());
 }
 
+// The drawing's report, read with it, goes with the drawing or its data
+// saved under another name: the report of the name left keeps its bytes.
+TEST_F(DrawingCompanionsTest, TheDrawingsReportGoesWithItsDataSetsNewName) {
+    const std::string earlier = "{\\rtf1 earlier report}";
+    for (const char* saveAs : {"SaveAs1", "Dan_SaveAs"}) {
+        SCOPED_TRACE(saveAs);
+        ASSERT_TRUE(WriteFileAtomic(File("Other.rtf"), earlier));
+        Start("Other.grh");
+        ASSERT_EQ(File("Other.rtf"), Report().ReportFileName());
+        TypeReport("New text");
+        const std::string renamed = std::string("Renamed") + saveAs;
+        dialogs.Answer(File(renamed + ".grh"), 1);
+        if (std::string(saveAs) == "SaveAs1")
+            Trigger(saveAs);
+        else
+            DataCommand(saveAs, nullptr);
+        messages.Expect(mrYes, "Сохранить данные?");
+        Trigger("New1");
+        EXPECT_EQ(earlier, Bytes(File("Other.rtf")));
+        EXPECT_NE(std::string::npos, Bytes(File(renamed + ".rtf")).find("New text"));
+        EXPECT_EQ(0u, messages.PendingExpectations());
+    }
+}
+
 // Russian file names are the usual ones: the report of a drawing named in
 // Cyrillic is no more replaced unasked, by the drawing's question or by the
 // editor's own Save As.
@@ -713,6 +737,38 @@ TEST_F(DrawingCompanionsTest, ImportNamedAfterAnExistingDrawingAsksBeforeReplaci
     p->Form1->Action("Rasc_OR")->trigger(); // keeps a copy of its own first
     EXPECT_EQ(0u, messages.PendingExpectations());
     EXPECT_EQ(drawing, Bytes(File("SampleMine.grh")));
+}
+
+// An imported plan is in no file: the data window's "Новые" and its imports
+// ask before they replace its tables. After "Выход" with "Нет" the name
+// taken from the mine file is no one's: the next start writes nothing under it.
+TEST_F(DrawingCompanionsTest, AnImportIsInNoFileAndItsNameIsNotKeptForTheNextStart) {
+    Start();
+    ASSERT_TRUE(halvard::test::WriteSampleMine(folder.dir / "Pit.MINE"));
+    UseHalvard();
+    messages.AllowAny();
+    dialogs.Answer(File("Pit.MINE"), 2);
+    Trigger("Imp_Tresk1");
+    ASSERT_EQ("Arvalen " + File("Pit.grh"), Title());
+    const int rows = Tables().TablDan.RowCount();
+    for (const char* command : {"Dan_New", "Serv_Imp", "Serv_Imp2", "ImpId"}) {
+        SCOPED_TRACE(command);
+        messages.Expect(mrCancel, "Сохранить данные?");
+        DataCommand(command, nullptr);
+        EXPECT_EQ(0u, messages.PendingExpectations());
+        EXPECT_EQ(rows, Tables().TablDan.RowCount());
+    }
+    messages.Expect(mrNo, "Сохранить данные?");
+    Trigger("Exit1");
+    p.reset();
+    p = StartProgram({});
+    TypeIntoCell(Tables().TablDan, PageNetwork, 0, "7");
+    const size_t dialogsShown = dialogs.Requests().size();
+    dialogs.Answer(std::nullopt);
+    DataCommand("Dan_Save", nullptr); // the dialog, cancelled
+    EXPECT_EQ(dialogsShown + 1, dialogs.Requests().size());
+    EXPECT_FALSE(FileExists(File("Pit.grh")));
+    EXPECT_EQ(0u, messages.PendingExpectations());
 }
 
 // A drawing picked as the mine file fails the converter, a text with nothing

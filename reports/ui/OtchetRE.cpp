@@ -555,10 +555,12 @@ bool TFOtchetRE::WriteReport(const std::string& fileName) {
 }
 
 bool TFOtchetRE::FileSave() {
-    // A report not yet read or written has no file of its own: it goes by
-    // the drawing's name of now, so a drawing saved under another name takes
-    // its report along instead of leaving it to a file nobody named.
-    if (textFile_.empty() && reportFileName_ == derivedName_) {
+    // The drawing's report (none yet, or the one read or written under the
+    // data set's name) goes by the data set's name of now, so a drawing or
+    // its data saved under another name take their report along instead of
+    // leaving it to the file of the data set left. A report the user opened
+    // or named keeps its file.
+    if (reportFileName_ == derivedName_ && (textFile_.empty() || textFile_ == derivedName_)) {
         SetReportFileName(DefaultReportName());
         derivedName_ = reportFileName_;
     }
