@@ -93,6 +93,15 @@ struct TSessionEnd : ISessionEnd {
     void Cancel() override { cancelled = true; }
 };
 
+// Stands in for the end of the event loop: a quit reaches the program's
+// filter, and goes no further, until released.
+struct TQuitStop : QObject {
+    TQuitStop() { qApp->installEventFilter(this); }
+    ~TQuitStop() override { Release(); }
+    void Release() { qApp->removeEventFilter(this); }
+    bool eventFilter(QObject*, QEvent* e) override { return e->type() == QEvent::Quit; }
+};
+
 struct DrawingCompanionsTest : SampleProgramTest {
     DrawingCompanionsTest() {
         // The fire picture the plan shows in fire mode.
@@ -648,12 +657,7 @@ TEST_F(DrawingCompanionsTest, DataWindowImportsStopAtCancel) {
 // "save the session now" must not end it) until the session's end quits the
 // application, which closes it without asking again.
 TEST_F(DrawingCompanionsTest, SessionEndAsksTheClosesQuestions) {
-    // Stands in for the end of the event loop: the quit reaches the
-    // program's filter, and goes no further.
-    struct TQuitStop : QObject {
-        bool eventFilter(QObject*, QEvent* e) override { return e->type() == QEvent::Quit; }
-    } quitStop;
-    qApp->installEventFilter(&quitStop);
+    TQuitStop quitStop;
     Start();
     ASSERT_NO_FATAL_FAILURE(Fire());
     ASSERT_NO_FATAL_FAILURE(BuildMinersRoute());
@@ -715,7 +719,7 @@ TEST_F(DrawingCompanionsTest, SessionEndAsksTheClosesQuestions) {
         if (input == 0) QApplication::sendEvent(p->Form1->findChild<QLineEdit*>("NameSh"), &commit);
     }
     QApplication::sendEvent(qApp, &quit);
-    qApp->removeEventFilter(&quitStop);
+    quitStop.Release();
     EXPECT_FALSE(p->IDrawWinForm->isVisible());
     EXPECT_FALSE(Report().isVisible());
     EXPECT_EQ(nullptr, RouteFormWindow());
@@ -1630,10 +1634,7 @@ TEST_F(DrawingCompanionsTest, RunsThatKeepTheDataFirstWriteOnlyTheirOwnCopy) {
 // The report the session's "Да" saved comes back with its drawing; a library
 // edited after the session was saved is asked about at its end.
 TEST_F(DrawingCompanionsTest, SessionEndKeepsTheReportAndAsksAboutTheLibraries) {
-    struct TQuitStop : QObject {
-        bool eventFilter(QObject*, QEvent* e) override { return e->type() == QEvent::Quit; }
-    } quitStop;
-    qApp->installEventFilter(&quitStop);
+    TQuitStop quitStop;
     Start();
     TypeReport("Kept");
     TSessionEnd session;
@@ -1650,7 +1651,7 @@ TEST_F(DrawingCompanionsTest, SessionEndKeepsTheReportAndAsksAboutTheLibraries) 
     messages.Expect(mrYes, "Сохранить изменения?");
     QEvent quit(QEvent::Quit);
     QApplication::sendEvent(qApp, &quit);
-    qApp->removeEventFilter(&quitStop);
+    quitStop.Release();
     EXPECT_EQ("771;", Bytes(File("RvVU.bib")).substr(0, 4));
 }
 
